@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Registros.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+// Separadores y formato de fecha del usuario, tomados del sistema al arrancar.
+struct TConfiguracionRegional {
+    QChar SeparadorDecimal = QLatin1Char(',');
+    QChar SeparadorMiles = QLatin1Char('.');
+    QString FormatoFechaCorta = QStringLiteral("dd/MM/yy");
+    QChar SeparadorFecha = QLatin1Char('/');
+};
+
+extern TConfiguracionRegional ConfiguracionRegional;
+
+// Rellena ConfiguracionRegional desde QLocale::system().
+void LeeConfiguracionRegional();
+
+// Caracteres de un campo (posición en base 1); más corto o vacío si la línea no llega.
+QStringView Campo(QStringView Linea, Registro::TCampo C);
+
+// Tipo de registro: caracteres 1-2 como entero. Falso si no lo son; Tipo queda igual.
+bool ObtenTipoRegistro(QStringView Str, int& Tipo);
+
+// Campo de importe de 14 caracteres (12 enteros y 2 decimales) a texto de pantalla.
+// Lanza EConversion si no son cifras.
+QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales);
+
+// Campo de número de apuntes a texto con separador de miles. Lanza EConversion.
+QString PasaNumero(QStringView Numero);
+
+// AAMMDD a DD/MM/AA, sin comprobar la fecha. Nunca falla.
+QString PasaFecha6a8(QStringView Fecha);
+
+// Céntimos con signo a texto de pantalla: miles agrupados y, si se pide, dos decimales.
+QString FormateaCentimos(qint64 Centimos, bool ConDecimales);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <vector>
+
+// Lee un fichero de texto línea a línea como lo envían los bancos:
+// bytes en Windows-1252 (o UTF-8 si la línea lo es), fin de línea en LF con el CR
+// anterior descartado, y el byte 26 (Ctrl-Z) como fin de fichero.
+// Solo abre ficheros regulares y nunca se bloquea al abrirlos.
+// De cada línea guarda como mucho LongitudMaxima caracteres; el resto se salta.
+class TLectorLineas {
+public:
+    static constexpr int LongitudMaxima = 256;
+
+    TLectorLineas() = default;
+    TLectorLineas(const TLectorLineas&) = delete;
+    TLectorLineas& operator=(const TLectorLineas&) = delete;
+
+    // Falso si no existe, no es un fichero regular o no se puede abrir.
+    bool Abre(const QString& NombreFichero);
+    void Cierra();
+
+    // Siguiente línea en Linea. Falso al final del fichero. Lanza EEntradaSalida si falla la lectura.
+    bool LeeLinea(QString& Linea);
+
+    // Número (base 1) de la última línea leída, contando las vacías.
+    qint64 NumeroLinea() const { return FNumeroLinea; }
+
+    // Decodifica los bytes de una línea (sin el fin de línea).
+    static QString DecodificaLinea(const char* Datos, qsizetype Longitud);
+
+private:
+    bool RellenaBuffer();
+
+    QFile FFichero;
+    std::vector<char> FBuffer;
+    qsizetype FInicio = 0;
+    qsizetype FFin = 0;
+    qint64 FNumeroLinea = 0;
+    bool FFinFichero = false;
+    bool FPrimeraLinea = true;
+    QByteArray FLinea;
+};
