@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFile>
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -14,6 +14,7 @@ public:
     static constexpr int LongitudMaxima = 256;
 
     TLectorLineas() = default;
+    ~TLectorLineas();
     TLectorLineas(const TLectorLineas&) = delete;
     TLectorLineas& operator=(const TLectorLineas&) = delete;
 
@@ -32,13 +33,15 @@ public:
 
 private:
     bool RellenaBuffer();
+    void GuardaBytes(const char* Datos, qsizetype Longitud);
 
-    QFile FFichero;
+    int FDescriptor = -1;
     std::vector<char> FBuffer;
     qsizetype FInicio = 0;
     qsizetype FFin = 0;
     qint64 FNumeroLinea = 0;
     bool FFinFichero = false;
     bool FPrimeraLinea = true;
+    bool FTruncada = false;
     QByteArray FLinea;
 };

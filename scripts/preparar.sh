@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Instala lo que falte (paquetes de Debian 12), configura y compila en build/.
+# Uso: scripts/preparar.sh [carpeta de compilación] [opciones de cmake...]
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+carpeta=${1:-"$raiz/build"}
+shift || true
+
+paquetes=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev
+    libchm-dev fp-utils
+    fonts-liberation poppler-utils
+    xvfb xauth
+    locales
+)
+faltan=()
+for p in "${paquetes[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+    echo "Instalando: ${faltan[*]}"
+    sudo_=""
+    [ "$(id -u)" -eq 0 ] || sudo_="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo_ apt-get update -qq
+    $sudo_ apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+fi
+
+cmake -S "$raiz" -B "$carpeta" -G Ninja "$@" >/dev/null
+cmake --build "$carpeta" -j "$(nproc)"

@@ -1,0 +1,133 @@
+#include "Conversiones.h"
+
+#include "Errores.h"
+
+#include <QLocale>
+
+TConfiguracionRegional ConfiguracionRegional;
+
+namespace {
+
+// Primer carácter que no es letra del formato de fecha: su separador.
+QChar SeparadorDeFormato(const QString& Formato) {
+    for (QChar C : Formato) {
+        if (!C.isLetter())
+            return C;
+    }
+    return QLatin1Char('/');
+}
+
+// Lee cifras decimales; falso si hay otra cosa o ninguna cifra.
+bool LeeCifras(QStringView Texto, qint64& Valor) {
+    Valor = 0;
+    for (QChar C : Texto) {
+        const char16_t U = C.unicode();
+        if (U < u'0' || U > u'9')
+            return false;
+        Valor = Valor * 10 + (U - u'0');
+    }
+    return true;
+}
+
+[[noreturn]] void LanzaConversion(QStringView Texto) {
+    throw EConversion(
+        QStringLiteral("'%1' no es un valor numérico válido").arg(Texto.toString()));
+}
+
+// Cifras agrupadas de tres en tres con el separador de miles.
+QString AgrupaMiles(quint64 Valor) {
+    const QString Cifras = QString::number(Valor);
+    QString Texto;
+    Texto.reserve(Cifras.size() + Cifras.size() / 3);
+    for (qsizetype I = 0; I < Cifras.size(); ++I) {
+        if (I > 0 && (Cifras.size() - I) % 3 == 0)
+            Texto += ConfiguracionRegional.SeparadorMiles;
+        Texto += Cifras[I];
+    }
+    return Texto;
+}
+
+} // namespace
+
+void LeeConfiguracionRegional() {
+    const QLocale Local = QLocale::system();
+    TConfiguracionRegional Config;
+    Config.SeparadorDecimal = Local.decimalPoint().at(0);
+    Config.SeparadorMiles = Local.groupSeparator().at(0);
+    if (Config.SeparadorMiles == Config.SeparadorDecimal)
+        Config.SeparadorMiles = QChar();
+    Config.FormatoFechaCorta = Local.dateFormat(QLocale::ShortFormat);
+    Config.SeparadorFecha = SeparadorDeFormato(Config.FormatoFechaCorta);
+    ConfiguracionRegional = Config;
+}
+
+QStringView Campo(QStringView Linea, Registro::TCampo C) {
+    const qsizetype Inicio = C.Posicion - 1;
+    if (Inicio >= Linea.size())
+        return {};
+    return Linea.mid(Inicio, std::min<qsizetype>(C.Longitud, Linea.size() - Inicio));
+}
+
+bool ObtenTipoRegistro(QStringView Str, int& Tipo) {
+    QStringView Texto = Campo(Str, Registro::Tipo);
+    bool Negativo = false;
+    if (!Texto.isEmpty() && (Texto[0] == u'-' || Texto[0] == u'+')) {
+        Negativo = Texto[0] == u'-';
+        Texto = Texto.mid(1);
+    }
+    qint64 Valor = 0;
+    if (Texto.isEmpty() || !LeeCifras(Texto, Valor))
+        return false;
+    Tipo = static_cast<int>(Negativo ? -Valor : Valor);
+    return true;
+}
+
+QString FormateaCentimos(qint64 Centimos, bool ConDecimales) {
+    const bool Negativo = Centimos < 0;
+    const quint64 Absoluto = Negativo ? 0 - static_cast<quint64>(Centimos) : Centimos;
+    quint64 Enteros = Absoluto / 100;
+    const quint64 Decimales = Absoluto % 100;
+    if (!ConDecimales && Decimales >= 50)
+        ++Enteros; // redondeo a la unidad, la mitad hacia fuera
+    QString Texto;
+    if (Negativo && (Enteros != 0 || (ConDecimales && Decimales != 0)))
+        Texto += QLatin1Char('-');
+    Texto += AgrupaMiles(Enteros);
+    if (ConDecimales) {
+        Texto += ConfiguracionRegional.SeparadorDecimal;
+        Texto += QLatin1Char(static_cast<char>('0' + Decimales / 10));
+        Texto += QLatin1Char(static_cast<char>('0' + Decimales % 10));
+    }
+    return Texto;
+}
+
+QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales) {
+    const QStringView ParteEntera = Importe.left(12);
+    QStringView ParteDecimal = Importe.size() > 12 ? Importe.mid(12, 2) : QStringView();
+    qint64 Enteros = 0;
+    qint64 Decimales = 0;
+    if (ParteEntera.size() + ParteDecimal.size() == 0 || !LeeCifras(ParteEntera, Enteros) ||
+        !LeeCifras(ParteDecimal, Decimales))
+        LanzaConversion(Importe);
+    if (ParteDecimal.size() == 1)
+        Decimales *= 10; // "5" tras la coma son 50 céntimos
+    const qint64 Centimos = Enteros * 100 + Decimales;
+    return FormateaCentimos(ConNegativo ? -Centimos : Centimos, ConDecimales);
+}
+
+QString PasaNumero(QStringView Numero) {
+    qint64 Valor = 0;
+    if (Numero.isEmpty() || Numero.size() > 15 || !LeeCifras(Numero, Valor))
+        LanzaConversion(Numero);
+    return AgrupaMiles(static_cast<quint64>(Valor));
+}
+
+QString PasaFecha6a8(QStringView Fecha) {
+    // DDMMAA con las barras en las posiciones 3 y 6; si no llega, se añaden al final.
+    QString Texto = Fecha.mid(4, 2).toString();
+    Texto += Fecha.mid(2, 2);
+    Texto += Fecha.left(2);
+    Texto.insert(std::min<qsizetype>(2, Texto.size()), QLatin1Char('/'));
+    Texto.insert(std::min<qsizetype>(5, Texto.size()), QLatin1Char('/'));
+    return Texto;
+}

@@ -1,0 +1,193 @@
+#include "Hilo.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <chrono>
+#include <mutex>
+#include <sched.h>
+
+namespace {
+
+// Atiende en el hilo principal las llamadas síncronas de los hilos secundarios.
+// Un hilo deja su llamada en la única casilla y espera; el hilo principal, una vez
+// despierto, sigue atendiendo las llamadas que vengan durante un presupuesto de tiempo
+// y después vuelve a su bucle de eventos para que la ventana responda.
+class TServidorLlamadas : public QObject {
+public:
+    static TServidorLlamadas& Instancia();
+
+    // Desde un hilo secundario: ejecuta Llamada en el principal y espera a que acabe.
+    void Llama(const std::function<void()>& Llamada);
+    // Desde el hilo principal: atiende lo que esté pendiente, sin esperar a más.
+    void AtiendePendientes();
+
+protected:
+    bool event(QEvent* Evento) override;
+
+private:
+    static constexpr qint64 PresupuestoNs = 10'000'000;
+    static constexpr qint64 EsperaActivaNs = 200'000;
+    static const QEvent::Type EventoLlamada;
+
+    bool HayPeticion() const { return FPedidas.load() != FHechas.load(); }
+    void Atiende();
+    bool EsperaPeticion();
+    void Despierta();
+
+    std::mutex FTurno; // una petición a la vez, de cualquier hilo
+    const std::function<void()>* FLlamada = nullptr;
+    std::exception_ptr FExcepcion;
+    std::atomic<quint32> FPedidas{0};
+    std::atomic<quint32> FHechas{0};
+    std::atomic<bool> FSirviendo{false};
+};
+
+const QEvent::Type TServidorLlamadas::EventoLlamada =
+    static_cast<QEvent::Type>(QEvent::registerEventType());
+
+TServidorLlamadas& TServidorLlamadas::Instancia() {
+    static TServidorLlamadas* Servidor = nullptr;
+    static std::once_flag Creado;
+    std::call_once(Creado, [] {
+        Servidor = new TServidorLlamadas;
+        if (QCoreApplication::instance())
+            Servidor->moveToThread(QCoreApplication::instance()->thread());
+    });
+    return *Servidor;
+}
+
+void TServidorLlamadas::Despierta() {
+    QCoreApplication::postEvent(this, new QEvent(EventoLlamada));
+}
+
+void TServidorLlamadas::Llama(const std::function<void()>& Llamada) {
+    std::lock_guard<std::mutex> Turno(FTurno);
+    FLlamada = &Llamada;
+    FExcepcion = nullptr;
+    const quint32 Anterior = FHechas.load();
+    FPedidas.store(Anterior + 1);
+    if (!FSirviendo.exchange(true))
+        Despierta();
+    // Espera breve cediendo el procesador; después, dormido hasta que avisen.
+    QElapsedTimer Reloj;
+    Reloj.start();
+    while (FHechas.load() == Anterior) {
+        if (Reloj.nsecsElapsed() < EsperaActivaNs)
+            sched_yield();
+        else
+            FHechas.wait(Anterior);
+    }
+    if (FExcepcion)
+        std::rethrow_exception(FExcepcion);
+}
+
+void TServidorLlamadas::Atiende() {
+    try {
+        (*FLlamada)();
+    } catch (...) {
+        FExcepcion = std::current_exception();
+    }
+    FHechas.store(FHechas.load() + 1);
+    FHechas.notify_all();
+}
+
+bool TServidorLlamadas::EsperaPeticion() {
+    QElapsedTimer Reloj;
+    Reloj.start();
+    while (!HayPeticion()) {
+        if (Reloj.nsecsElapsed() >= EsperaActivaNs)
+            return false;
+        sched_yield();
+    }
+    return true;
+}
+
+void TServidorLlamadas::AtiendePendientes() {
+    while (HayPeticion())
+        Atiende();
+}
+
+bool TServidorLlamadas::event(QEvent* Evento) {
+    if (Evento->type() != EventoLlamada)
+        return QObject::event(Evento);
+    QElapsedTimer Reloj;
+    Reloj.start();
+    for (;;) {
+        if (Reloj.nsecsElapsed() >= PresupuestoNs) {
+            Despierta(); // sigue sirviendo tras atender la ventana
+            return true;
+        }
+        if (HayPeticion() || EsperaPeticion()) {
+            Atiende();
+            continue;
+        }
+        FSirviendo.store(false);
+        // Una petición llegada justo ahora puede no haber avisado: se recoge aquí.
+        if (!HayPeticion() || FSirviendo.exchange(true))
+            return true;
+    }
+}
+
+bool EnHiloPrincipal() {
+    const QCoreApplication* Aplicacion = QCoreApplication::instance();
+    return !Aplicacion || QThread::currentThread() == Aplicacion->thread();
+}
+
+} // namespace
+
+class TThread::THiloQt : public QThread {
+public:
+    explicit THiloQt(TThread* Dueno) : FDueno(Dueno) {}
+
+protected:
+    void run() override {
+        try {
+            FDueno->Execute();
+        } catch (...) {
+            FDueno->FFatalException = std::current_exception();
+        }
+    }
+
+private:
+    TThread* FDueno;
+};
+
+TThread::TThread() : FHilo(std::make_unique<THiloQt>(this)) {
+    TServidorLlamadas::Instancia();
+    connect(FHilo.get(), &QThread::finished, this, &TThread::Termina, Qt::QueuedConnection);
+}
+
+TThread::~TThread() {
+    if (FHilo->isRunning()) {
+        Terminate();
+        WaitFor();
+    }
+}
+
+void TThread::Start() { FHilo->start(Priority); }
+
+bool TThread::Finished() const { return FHilo->isFinished(); }
+
+void TThread::WaitFor() {
+    // Atiende mientras tanto las llamadas del hilo, que si no esperaría para siempre.
+    while (!FHilo->wait(QDeadlineTimer(std::chrono::milliseconds(1)))) {
+        if (EnHiloPrincipal())
+            TServidorLlamadas::Instancia().AtiendePendientes();
+    }
+}
+
+void TThread::Termina() {
+    FHilo->wait();
+    if (OnTerminate)
+        OnTerminate(this);
+    if (FreeOnTerminate)
+        deleteLater();
+}
+
+void TThread::Synchronize(const std::function<void()>& Llamada) {
+    if (EnHiloPrincipal())
+        Llamada();
+    else
+        TServidorLlamadas::Instancia().Llama(Llamada);
+}
