@@ -1,0 +1,226 @@
+#include "Acerca.h"
+#include "CierraAcerca.h"
+#include "NavegadorAyuda.h"
+#include "VentanaAyuda.h"
+#include "hh.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Chm = QStringLiteral(LUMBRE_CHM);
+
+TVentanaAyuda* VentanaDe(QWidget* w) {
+    return qobject_cast<TVentanaAyuda*>(w);
+}
+
+QString TextoVisible(TVentanaAyuda* v) {
+    return v->Navegador()->toPlainText();
+}
+
+QString Tema(TVentanaAyuda* v) {
+    return v->Navegador()->documentTitle();
+}
+
+// Pulsa con el ratón el texto de un enlace del tema que se ve
+void PulsaEnlace(TNavegadorAyuda* nav, const QString& texto) {
+    const QTextCursor cursor = nav->document()->find(texto);
+    QVERIFY2(!cursor.isNull(), qPrintable(texto));
+    QTextCursor medio(nav->document());
+    medio.setPosition((cursor.selectionStart() + cursor.selectionEnd()) / 2);
+    nav->setTextCursor(medio);
+    nav->ensureCursorVisible();
+    const QPoint punto = nav->cursorRect(medio).center();
+    QTest::mouseClick(nav->viewport(), Qt::LeftButton, {}, punto);
+}
+
+int VentanasDeAyuda() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += VentanaDe(w) != nullptr;
+    return n;
+}
+
+} // namespace
+
+class PruebaAyuda : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(QFile::exists(Chm), qPrintable(Chm)); }
+    void cleanup() {
+        HtmlHelpW(nullptr, QString(), HH_CLOSE_ALL, 0);
+        QCOMPARE(VentanasDeAyuda(), 0);
+    }
+
+    void muestraTema_data() {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<uint>("orden");
+        QTest::addColumn<quintptr>("dato");
+        QTest::addColumn<QString>("tema");
+        QTest::newRow("contexto 1: primer tema")
+            << Chm << HH_HELP_CONTEXT << quintptr(1) << "Lumbre 43";
+        QTest::newRow("contexto sin asignar: tema inicial")
+            << Chm << HH_HELP_CONTEXT << quintptr(999) << "Temas de la ayuda";
+        QTest::newRow("tema por su nombre") << Chm + "::/ordenar.htm" << HH_DISPLAY_TOPIC
+                                            << quintptr(0) << "Ordenar los movimientos";
+        QTest::newRow("tema que no existe: tema inicial")
+            << Chm + "::/no-existe.htm" << HH_DISPLAY_TOPIC << quintptr(0) << "Temas de la ayuda";
+    }
+    void muestraTema() {
+        QFETCH(QString, fichero);
+        QFETCH(uint, orden);
+        QFETCH(quintptr, dato);
+        QFETCH(QString, tema);
+        TVentanaAyuda* v = VentanaDe(HtmlHelpW(nullptr, fichero, orden, dato));
+        QVERIFY(v != nullptr);
+        QVERIFY(v->isVisible());
+        QVERIFY(!v->isModal());
+        QCOMPARE(v->windowTitle(), QStringLiteral("Ayuda de Lumbre 43"));
+        QCOMPARE(Tema(v), tema);
+    }
+
+    void imagenesYEstiloDelFichero() {
+        TVentanaAyuda* v = VentanaDe(HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1));
+        QVERIFY(v != nullptr);
+        TNavegadorAyuda* nav = v->Navegador();
+        const QImage emblema = QImage::fromData(
+            nav->loadResource(QTextDocument::ImageResource, QUrl("emblema.png")).toByteArray());
+        QCOMPARE(emblema.size(), QSize(70, 60));
+        // El color del título viene de estilo.css
+        const QTextBlock titulo = nav->document()->find(QStringLiteral("Lumbre 43")).block();
+        QCOMPARE(titulo.charFormat().foreground().color(), QColor(0x20, 0x30, 0x7b));
+        // Nada de fuera del fichero de ayuda
+        QVERIFY(nav->loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(Chm)).isNull());
+    }
+
+    void sigueEnlaces() {
+        TVentanaAyuda* v = VentanaDe(HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1));
+        QVERIFY(v != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        PulsaEnlace(v->Navegador(), QStringLiteral("Abrir un extracto"));
+        QTRY_COMPARE(Tema(v), QStringLiteral("Abrir un extracto"));
+        QVERIFY(TextoVisible(v).contains(QStringLiteral("Escoger fichero de Movimientos")));
+        // Y de vuelta por el pie de página
+        PulsaEnlace(v->Navegador(), QStringLiteral("Temas de la ayuda"));
+        QTRY_COMPARE(Tema(v), QStringLiteral("Temas de la ayuda"));
+    }
+
+    void listaDeContenido() {
+        TVentanaAyuda* v = VentanaDe(HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1));
+        QVERIFY(v != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        QTreeWidget* lista = v->Contenido();
+        QVERIFY(lista->isVisible());
+        QCOMPARE(lista->topLevelItem(0)->text(0), QStringLiteral("Lumbre 43"));
+        QCOMPARE(lista->currentItem(), lista->topLevelItem(0));
+        const auto norma = lista->findItems(QStringLiteral("La norma AEB43"), Qt::MatchExactly);
+        QCOMPARE(norma.size(), 1);
+        QCOMPARE(norma[0]->child(0)->text(0), QStringLiteral("Conceptos comunes"));
+
+        const auto abrir = lista->findItems(QStringLiteral("Abrir un extracto"), Qt::MatchExactly);
+        QCOMPARE(abrir.size(), 1);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(abrir[0]).center());
+        QTRY_COMPARE(Tema(v), QStringLiteral("Abrir un extracto"));
+    }
+
+    // Una sola ventana: la segunda llamada la reutiliza y la lleva al tema nuevo
+    void reutilizaLaVentana() {
+        QWidget* primera = HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 999);
+        QWidget* segunda = HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1);
+        QCOMPARE(segunda, primera);
+        QCOMPARE(VentanasDeAyuda(), 1);
+        QCOMPARE(Tema(VentanaDe(segunda)), QStringLiteral("Lumbre 43"));
+        // Cerrada por el usuario, la siguiente llamada abre otra
+        segunda->close();
+        QTRY_COMPARE(VentanasDeAyuda(), 0);
+        TVentanaAyuda* nueva = VentanaDe(HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1));
+        QVERIFY(nueva != nullptr);
+        QCOMPARE(Tema(nueva), QStringLiteral("Lumbre 43"));
+    }
+
+    void avisaDeFicheroIlegible_data() {
+        QTest::addColumn<QByteArray>("contenido"); // vacío: el fichero no existe
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("no existe")
+            << QByteArray() << "No se encuentra el fichero de ayuda «LUM43.chm»";
+        QTest::newRow("no es un chm") << QByteArray("esto no es una ayuda compilada")
+                                      << "No se puede leer el fichero de ayuda «LUM43.chm»";
+        QTest::newRow("chm cortado")
+            << QByteArray("ITSF\3\0\0\0", 8) << "No se puede leer el fichero de ayuda «LUM43.chm»";
+    }
+    void avisaDeFicheroIlegible() {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, aviso);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("LUM43.chm"));
+        if (!contenido.isEmpty()) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenido);
+        }
+        TVentanaAyuda* v = VentanaDe(HtmlHelpW(nullptr, ruta, HH_HELP_CONTEXT, 1));
+        QVERIFY(v != nullptr);
+        QVERIFY(v->isVisible());
+        QVERIFY2(TextoVisible(v).contains(aviso), qPrintable(TextoVisible(v)));
+        QVERIFY(!v->Contenido()->isVisibleTo(v));
+
+        // La misma ventana vuelve a mostrar la ayuda buena
+        QCOMPARE(VentanaDe(HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1)), v);
+        QCOMPARE(Tema(v), QStringLiteral("Lumbre 43"));
+        QVERIFY(!TextoVisible(v).contains(aviso));
+        // Y el aviso sale otra vez aunque el tema pedido sea el mismo
+        HtmlHelpW(nullptr, ruta, HH_HELP_CONTEXT, 1);
+        QVERIFY(TextoVisible(v).contains(aviso));
+        HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1);
+        QCOMPARE(Tema(v), QStringLiteral("Lumbre 43"));
+        QVERIFY(!TextoVisible(v).contains(aviso));
+    }
+
+    // Como el botón "&Acerca de...": primero el diálogo y, al cerrarlo, la ayuda
+    void acercaYLuegoAyuda_data() {
+        QTest::addColumn<bool>("conEsc");
+        QTest::addColumn<bool>("hayAyuda");
+        QTest::newRow("Esc") << true << true;
+        QTest::newRow("Aceptar") << false << true;
+        QTest::newRow("Esc, sin fichero de ayuda") << true << false;
+    }
+    void acercaYLuegoAyuda() {
+        QFETCH(bool, conEsc);
+        QFETCH(bool, hayAyuda);
+        QTemporaryDir dir;
+        const QString fichero = hayAyuda ? Chm : dir.filePath(QStringLiteral("LUM43.chm"));
+        auto cierra = [conEsc](TAcercaF* d) {
+            if (conEsc)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                d->btnAceptar->click();
+        };
+        for (int vez = 0; vez < 2; ++vez) {
+            // La ayuda se abre después de cerrar el diálogo, no antes
+            int ventanasConElDialogo = -1;
+            CierraAcercaCon([&](TAcercaF* d) {
+                ventanasConElDialogo = VentanasDeAyuda();
+                cierra(d);
+            });
+            QVERIFY(TAcercaF::Launch());
+            QCOMPARE(ventanasConElDialogo, vez == 0 ? 0 : 1);
+            TVentanaAyuda* v = VentanaDe(HtmlHelpW(nullptr, fichero, HH_HELP_CONTEXT, 1));
+            QVERIFY(v != nullptr);
+            QVERIFY(v->isVisible());
+            if (hayAyuda)
+                QCOMPARE(Tema(v), QStringLiteral("Lumbre 43"));
+            else
+                QVERIFY(TextoVisible(v).contains(QStringLiteral("No se encuentra")));
+        }
+    }
+};
+
+QTEST_MAIN(PruebaAyuda)
+#include "PruebaAyuda.moc"

@@ -1,0 +1,56 @@
+#include "hh.h"
+
+#include "VentanaAyuda.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<TVentanaAyuda> VentanaAyuda;
+
+TVentanaAyuda* PreparaVentana(const QString& fichero) {
+    if (VentanaAyuda.isNull()) {
+        VentanaAyuda = new TVentanaAyuda();
+        VentanaAyuda->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    VentanaAyuda->AbreArchivo(fichero);
+    return VentanaAyuda;
+}
+
+void MuestraVentana(TVentanaAyuda* ventana) {
+    if (ventana->isMinimized())
+        ventana->showNormal();
+    else
+        ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+}
+
+} // namespace
+
+QWidget* HtmlHelpW(QWidget* owner, const QString& file, unsigned command, quintptr data) {
+    Q_UNUSED(owner);
+    switch (command) {
+    case HH_HELP_CONTEXT: {
+        TVentanaAyuda* ventana = PreparaVentana(file);
+        ventana->MuestraContexto(quint32(data));
+        MuestraVentana(ventana);
+        return ventana;
+    }
+    case HH_DISPLAY_TOPIC: {
+        // "fichero.chm::/tema.htm", como en HTML Help
+        const qsizetype separador = file.indexOf(QLatin1String("::"));
+        const QString fichero = separador < 0 ? file : file.left(separador);
+        const QString tema = separador < 0 ? QString() : file.mid(separador + 2);
+        TVentanaAyuda* ventana = PreparaVentana(fichero);
+        ventana->MuestraTema(tema);
+        MuestraVentana(ventana);
+        return ventana;
+    }
+    case HH_CLOSE_ALL:
+        delete VentanaAyuda.data();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
