@@ -1,0 +1,49 @@
+#include "Datos.h"
+
+#include "Conversiones.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+QString NombreFichero;
+bool FicheroAbierto = false;
+QString FicheroAyuda;
+TdmDatos* dmDatos = nullptr;
+
+TdmDatos::TdmDatos(QObject* Padre)
+    : QObject(Padre), FImpresora(std::make_unique<QPrinter>()),
+      FAbrir(std::make_unique<QFileDialog>()),
+      FImprimir(std::make_unique<QPrintDialog>(FImpresora.get())) {
+    setObjectName(QStringLiteral("dmDatos"));
+    dlgAbrir = FAbrir.get();
+    dlgAbrir->setObjectName(QStringLiteral("dlgAbrir"));
+    // Diálogo propio de Qt: el mismo en todos los escritorios, y se puede manejar en pruebas.
+    dlgAbrir->setOption(QFileDialog::DontUseNativeDialog);
+    dlgAbrir->setFileMode(QFileDialog::ExistingFile);
+    dlgAbrir->setAcceptMode(QFileDialog::AcceptOpen);
+    dlgImprimir = FImprimir.get();
+    dlgImprimir->setObjectName(QStringLiteral("dlgImprimir"));
+    dmDatos = this;
+}
+
+TdmDatos::~TdmDatos() {
+    if (dmDatos == this)
+        dmDatos = nullptr;
+}
+
+bool TdmDatos::ObtenTipoRegistro(QStringView Str, int& Tipo) const {
+    return ::ObtenTipoRegistro(Str, Tipo);
+}
+
+QString TdmDatos::PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales) const {
+    return ::PasaImporte(Importe, ConNegativo, ConDecimales);
+}
+
+QString TdmDatos::PasaNumero(QStringView Numero) const {
+    return ::PasaNumero(Numero);
+}
+
+QString TdmDatos::PasaFecha6a8(QStringView Fecha) const {
+    return ::PasaFecha6a8(Fecha);
+}

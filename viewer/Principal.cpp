@@ -1,0 +1,549 @@
+#include "Principal.h"
+
+#include "Cabecera.h"
+#include "Controles.h"
+#include "Datos.h"
+#include "Errores.h"
+#include "Listas.h"
+#include "ModeloMovimientos.h"
+#include "Tipos.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef LUMBRE_AYUDA
+#include "Acerca.h"
+#include "hh.h"
+#endif
+
+TfrmPrincipal* frmPrincipal = nullptr;
+
+// Sin esperar al cargador ni volver al bucle de mensajes: no hay nada que guardar.
+TfrmPrincipal::TAccionSalida TfrmPrincipal::TerminaProceso = [](int Estado) {
+    std::fflush(nullptr);
+    std::_Exit(Estado);
+};
+
+namespace {
+
+const QString TituloVentana = QStringLiteral("Lumbre 43 (Visor de Norma AEB43 )");
+const QString TituloAviso = QStringLiteral("Atención");
+const QString TextoEspere = QStringLiteral("Cargando Archivo.         Espere por favor.....");
+const QString PreguntaAbrir =
+    QStringLiteral("Debe abrir un fichero antes de realizar esta operación. "
+                   "¿Desea realizar la apertura de un fichero?");
+
+// Anchos de las columnas de lvEuros, en el orden de Columna.
+constexpr int AnchosColumna[NumColumnas] = {55, 60, 60, 70, 80, 100, 100, 75, 100, 100};
+
+QString DescribeCargaDetenida(const QString& Nombre, const TErrorCarga& Error) {
+    const QString Donde = Error.Linea > 0 ? QStringLiteral("en la %1").arg(Error.Texto())
+                                          : QStringLiteral("al empezar: %1").arg(Error.Detalle);
+    return QStringLiteral("La lectura del fichero \"%1\" se detuvo %2.\n\n"
+                          "Se muestran los movimientos anteriores a ese punto; "
+                          "faltan los saldos y los totales.")
+        .arg(Nombre, Donde);
+}
+
+TDestinoTexto DestinoDe(QLabel* Campo) {
+    return [Campo](const QString& Texto) { Campo->setText(Texto); };
+}
+
+QHBoxLayout* FilaEn(QWidget* Panel, int Margen) {
+    auto* Fila = new QHBoxLayout(Panel);
+    Fila->setContentsMargins(Margen, 0, Margen, 0);
+    Fila->setSpacing(6);
+    return Fila;
+}
+
+} // namespace
+
+TfrmPrincipal::TfrmPrincipal(QWidget* Padre) : QWidget(Padre) {
+    setObjectName(QStringLiteral("frmPrincipal"));
+    FModelo = new TModeloMovimientos(this);
+    CreaControles();
+    ConectaEventos();
+    frmPrincipal = this;
+    FormCreate();
+}
+
+TfrmPrincipal::~TfrmPrincipal() {
+    // Un cargador que siga vivo ya no debe llegar a esta ventana.
+    for (const QPointer<TThread>& Carga : FCargas) {
+        if (Carga) {
+            Carga->OnTerminate = nullptr;
+            Carga->Terminate();
+        }
+    }
+    QuitaOcupado();
+    if (frmPrincipal == this)
+        frmPrincipal = nullptr;
+}
+
+// --- Controles ---
+
+void TfrmPrincipal::CreaControles() {
+    resize(932, 592);
+    auto* Columna = new QVBoxLayout(this);
+    Columna->setContentsMargins(0, 0, 0, 0);
+    Columna->setSpacing(0);
+    Columna->addWidget(CreaCabecera());
+    auto* Centro = new QHBoxLayout;
+    Centro->setSpacing(0);
+    Centro->addWidget(CreaBandaIzquierda());
+    Centro->addWidget(CreaFondoEuros(), 1);
+    Columna->addLayout(Centro, 1);
+    Columna->addWidget(CreaPie());
+}
+
+QFrame* TfrmPrincipal::CreaCabecera() {
+    pnlCabecera = CreaPanel(QStringLiteral("pnlCabecera"), this);
+    pnlCabecera->setFixedHeight(41);
+    statFechaIni = CreaCampo(QStringLiteral("statFechaIni"), 8, pnlCabecera);
+    statFechaFin = CreaCampo(QStringLiteral("statFechaFin"), 8, pnlCabecera);
+    statCCC = CreaCampo(QStringLiteral("statCCC"), 20, pnlCabecera);
+    statNombre = CreaCampo(QStringLiteral("statNombre"), 26, pnlCabecera);
+    auto* Fila = FilaEn(pnlCabecera, 10);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Fecha inicial:"), pnlCabecera));
+    Fila->addWidget(statFechaIni);
+    Fila->addSpacing(14);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Fecha final:"), pnlCabecera));
+    Fila->addWidget(statFechaFin);
+    Fila->addStretch(1);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Código Cuenta"), pnlCabecera));
+    Fila->addWidget(statCCC);
+    Fila->addSpacing(14);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Nombre abreviado:"), pnlCabecera));
+    Fila->addWidget(statNombre);
+    return pnlCabecera;
+}
+
+QFrame* TfrmPrincipal::CreaBandaIzquierda() {
+    pnlIzquierda = CreaPanel(QStringLiteral("pnlIzquierda"), this);
+    pnlIzquierda->setFixedWidth(110);
+    Image2 = new QLabel(pnlIzquierda);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFixedSize(110, 82);
+    Image2->setScaledContents(true);
+    Image2->setPixmap(QPixmap(QStringLiteral(":/imagenes/banda.png")));
+    btnAbrirFichero = CreaBoton(QStringLiteral("btnAbrirFichero"), QStringLiteral("Abrir &Fichero"),
+                                pnlIzquierda);
+    btnImprimir =
+        CreaBoton(QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"), pnlIzquierda);
+    btnAcerca =
+        CreaBoton(QStringLiteral("btnAcerca"), QStringLiteral("&Acerca de..."), pnlIzquierda);
+    btnSalir = CreaBoton(QStringLiteral("btnSalir"), QStringLiteral("&Salir"), pnlIzquierda);
+    auto* Banda = new QVBoxLayout(pnlIzquierda);
+    Banda->setContentsMargins(0, 0, 0, 0);
+    Banda->setSpacing(6);
+    Banda->addWidget(Image2);
+    for (QPushButton* Boton : {btnAbrirFichero, btnImprimir, btnAcerca, btnSalir})
+        Banda->addWidget(Boton, 0, Qt::AlignHCenter);
+    Banda->addStretch(1);
+    return pnlIzquierda;
+}
+
+QFrame* TfrmPrincipal::CreaPie() {
+    pnlEuros = CreaPanel(QStringLiteral("pnlEuros"), this);
+    pnlEuros->setFixedHeight(27);
+    pnlEDebe = CreaPanelTotales(QStringLiteral("DEBE"), statENumDebe, statETotalDebe);
+    pnlEDebe->setObjectName(QStringLiteral("pnlEDebe"));
+    statENumDebe->setObjectName(QStringLiteral("statENumDebe"));
+    statETotalDebe->setObjectName(QStringLiteral("statETotalDebe"));
+    pnlEHaber = CreaPanelTotales(QStringLiteral("HABER"), statENumHaber, statETotalHaber);
+    pnlEHaber->setObjectName(QStringLiteral("pnlEHaber"));
+    statENumHaber->setObjectName(QStringLiteral("statENumHaber"));
+    statETotalHaber->setObjectName(QStringLiteral("statETotalHaber"));
+    auto* Fila = FilaEn(pnlEuros, 0);
+    Fila->addSpacing(110);
+    Fila->addWidget(pnlEDebe);
+    Fila->addWidget(pnlEHaber);
+    Fila->addStretch(1);
+    return pnlEuros;
+}
+
+QFrame* TfrmPrincipal::CreaPanelTotales(const QString& Titulo, QLabel*& Numero, QLabel*& Total) {
+    QFrame* Panel = CreaPanel(QString(), pnlEuros);
+    auto* Rotulo = new QLabel(Titulo, Panel);
+    QFont Negrita = FuenteEtiqueta();
+    Negrita.setBold(true);
+    Rotulo->setFont(Negrita);
+    Numero = CreaCampo(QString(), 5, Panel);
+    Total = CreaCampo(QString(), 19, Panel);
+    auto* Fila = FilaEn(Panel, 8);
+    Fila->addWidget(Rotulo);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Apuntes:"), Panel));
+    Fila->addWidget(Numero);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Total:"), Panel));
+    Fila->addWidget(Total);
+    return Panel;
+}
+
+QFrame* TfrmPrincipal::CreaFondoEuros() {
+    FondoEuros = CreaPanel(QStringLiteral("FondoEuros"), this);
+    auto* Columna = new QVBoxLayout(FondoEuros);
+    Columna->setContentsMargins(0, 0, 0, 0);
+    Columna->setSpacing(0);
+    Columna->addWidget(CreaInfoEuros());
+    CreaLista();
+    Columna->addWidget(lvEuros, 1);
+    CreaPanelEspere();
+    CreaPanelImagen();
+    return FondoEuros;
+}
+
+QFrame* TfrmPrincipal::CreaInfoEuros() {
+    pnlEInfo = CreaPanel(QStringLiteral("pnlEInfo"), FondoEuros);
+    pnlEInfo->setFixedHeight(28);
+    statEuros = new QLabel(QStringLiteral("Euros"), pnlEInfo);
+    statEuros->setObjectName(QStringLiteral("statEuros"));
+    QFont Rotulo = FuenteEtiqueta();
+    Rotulo.setBold(true);
+    statEuros->setFont(Rotulo);
+    QPalette Rojo = statEuros->palette();
+    Rojo.setColor(QPalette::WindowText, Qt::red);
+    statEuros->setPalette(Rojo);
+    statESaldoIni = CreaCampo(QStringLiteral("statESaldoIni"), 19, pnlEInfo);
+    statESaldoFin = CreaCampo(QStringLiteral("statESaldoFin"), 19, pnlEInfo);
+    auto* Fila = FilaEn(pnlEInfo, 8);
+    Fila->addWidget(statEuros);
+    Fila->addSpacing(14);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Saldo Inicial:"), pnlEInfo));
+    Fila->addWidget(statESaldoIni);
+    Fila->addSpacing(14);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Saldo Final:"), pnlEInfo));
+    Fila->addWidget(statESaldoFin);
+    Fila->addStretch(1);
+    return pnlEInfo;
+}
+
+// Vista sobre el modelo: filas de alto fijo y sin widgets por fila, para que un
+// millón de movimientos se mueva con soltura.
+void TfrmPrincipal::CreaLista() {
+    lvEuros = new QTableView(FondoEuros);
+    lvEuros->setObjectName(QStringLiteral("lvEuros"));
+    lvEuros->setFont(FuenteLista());
+    lvEuros->setModel(FModelo);
+    lvEuros->setShowGrid(false);
+    lvEuros->setWordWrap(false);
+    lvEuros->setSortingEnabled(false);
+    lvEuros->setTabKeyNavigation(false);
+    lvEuros->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvEuros->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvEuros->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette Blanco = lvEuros->palette();
+    Blanco.setColor(QPalette::Base, Qt::white);
+    lvEuros->setPalette(Blanco);
+    QHeaderView* Filas = lvEuros->verticalHeader();
+    Filas->hide();
+    Filas->setSectionResizeMode(QHeaderView::Fixed);
+    Filas->setDefaultSectionSize(QFontMetrics(lvEuros->font()).height() + 4);
+    QHeaderView* Titulos = lvEuros->horizontalHeader();
+    Titulos->setSectionsClickable(true);
+    Titulos->setHighlightSections(false);
+    Titulos->setStretchLastSection(false);
+    for (int Col = 0; Col < NumColumnas; ++Col)
+        Titulos->resizeSection(Col, AnchosColumna[Col]);
+}
+
+void TfrmPrincipal::CreaPanelEspere() {
+    pnlEspere = CreaPanel(QStringLiteral("pnlEspere"), FondoEuros);
+    pnlEspere->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlEspere->setFixedSize(409, 89);
+    lblEspere = new QLabel(TextoEspere, pnlEspere);
+    lblEspere->setObjectName(QStringLiteral("lblEspere"));
+    lblEspere->setAlignment(Qt::AlignCenter);
+    QFont Fuente(QStringLiteral("Arial"));
+    Fuente.setStyleHint(QFont::SansSerif);
+    Fuente.setPixelSize(19);
+    lblEspere->setFont(Fuente);
+    QPalette Azul = lblEspere->palette();
+    Azul.setColor(QPalette::WindowText, Qt::blue);
+    lblEspere->setPalette(Azul);
+    auto* Relleno = new QVBoxLayout(pnlEspere);
+    Relleno->addWidget(lblEspere);
+    pnlEspere->hide();
+}
+
+void TfrmPrincipal::CreaPanelImagen() {
+    pnlimage = CreaPanel(QStringLiteral("pnlimage"), FondoEuros);
+    pnlimage->setFixedSize(389, 113);
+    pnlimage->setAutoFillBackground(true);
+    QPalette Blanco = pnlimage->palette();
+    Blanco.setColor(QPalette::Window, Qt::white);
+    pnlimage->setPalette(Blanco);
+    image1 = new QLabel(pnlimage);
+    image1->setObjectName(QStringLiteral("image1"));
+    image1->setAlignment(Qt::AlignCenter);
+    auto* Relleno = new QVBoxLayout(pnlimage);
+    Relleno->setContentsMargins(0, 0, 0, 0);
+    Relleno->addWidget(image1);
+    pnlimage->raise();
+}
+
+void TfrmPrincipal::ConectaEventos() {
+    connect(btnAbrirFichero, &QPushButton::clicked, this, &TfrmPrincipal::btnAbrirFicheroClick);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmPrincipal::btnImprimirClick);
+    connect(btnAcerca, &QPushButton::clicked, this, &TfrmPrincipal::btnAcercaClick);
+    connect(btnSalir, &QPushButton::clicked, this, &TfrmPrincipal::btnSalirClick);
+    connect(lvEuros->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfrmPrincipal::OrdenaListaColumnClick);
+    connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmPrincipal::lvEurosSelectItem);
+    FondoEuros->installEventFilter(this);
+}
+
+// --- Eventos de la ventana ---
+
+void TfrmPrincipal::FormCreate() {
+    OrdenAlfanumerico = 0;
+    OrdenNumerico = 0;
+    OrdenFechas = 0;
+    FicheroAbierto = false;
+    // Solo se deja a la aplicación, como la ayuda de la plataforma; nadie lo abre.
+    qApp->setProperty("FicheroAyudaAplicacion", RutaAplicacion + QStringLiteral("LUMBRE43.HLP"));
+    QPixmap Logo;
+    const QString NombreLogo = RutaAplicacion + QStringLiteral("logo.png");
+    if (QFileInfo::exists(NombreLogo) && Logo.load(NombreLogo))
+        image1->setPixmap(Logo);
+    FicheroAyuda = RutaAplicacion + QStringLiteral("LUM43.chm");
+}
+
+void TfrmPrincipal::FormShow() {
+    setWindowTitle(TituloVentana);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    LimpiaPantalla();
+    pnlEspere->hide();
+}
+
+void TfrmPrincipal::FormClose() {
+    AbandonaCargas();
+    TerminaProceso(0);
+}
+
+void TfrmPrincipal::showEvent(QShowEvent* Evento) {
+    QWidget::showEvent(Evento);
+    if (!Evento->spontaneous())
+        FormShow();
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* Evento) {
+    FormClose();
+    Evento->accept();
+}
+
+bool TfrmPrincipal::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == FondoEuros && Evento->type() == QEvent::Resize)
+        FondoEurosResize();
+    return QWidget::eventFilter(Objeto, Evento);
+}
+
+void TfrmPrincipal::LimpiaPantalla() {
+    for (QLabel* Campo :
+         {statFechaIni, statFechaFin, statCCC, statNombre, statESaldoIni, statESaldoFin,
+          statENumDebe, statETotalDebe, statENumHaber, statETotalHaber})
+        Campo->clear();
+    FModelo->Vacia();
+}
+
+void TfrmPrincipal::FondoEurosResize() {
+    pnlimage->move(FondoEuros->width() / 2 - pnlimage->width() / 2,
+                   FondoEuros->height() / 2 - pnlimage->height() / 2);
+}
+
+void TfrmPrincipal::Salir() {
+    close();
+}
+
+void TfrmPrincipal::btnAbrirFicheroClick() {
+    AbreFichero();
+}
+
+void TfrmPrincipal::btnImprimirClick() {
+    Imprimir();
+}
+
+void TfrmPrincipal::btnAcercaClick() {
+    MuestraAcerca();
+}
+
+void TfrmPrincipal::btnSalirClick() {
+    Salir();
+}
+
+// La ordenación y el seguimiento de la fila elegida vienen después.
+void TfrmPrincipal::OrdenaListaColumnClick(int Columna) {
+    NumeroIndice = Columna;
+}
+
+void TfrmPrincipal::lvEurosSelectItem(const QItemSelection&, const QItemSelection&) {}
+
+void TfrmPrincipal::Imprimir() {
+    CompruebaFicheroAbierto();
+}
+
+void TfrmPrincipal::MuestraAcerca() {
+#ifdef LUMBRE_AYUDA
+    TAcercaF::Launch();
+    HtmlHelpW(nullptr, FicheroAyuda, HH_HELP_CONTEXT, 1);
+#endif
+}
+
+void TfrmPrincipal::AbreLineaOrdenes(const QStringList& Argumentos) {
+    if (Argumentos.size() != 2)
+        return;
+    pnlimage->hide();
+    AbreFicheroElegido(QFileInfo(Argumentos[1]).absoluteFilePath());
+}
+
+// --- Apertura de un extracto ---
+
+bool TfrmPrincipal::AbreFichero() {
+    pnlimage->hide();
+    PreparaDialogoAbrir();
+    if (dmDatos->dlgAbrir->exec() != QDialog::Accepted)
+        return false;
+    const QStringList Elegidos = dmDatos->dlgAbrir->selectedFiles();
+    if (Elegidos.isEmpty())
+        return false;
+    AbreFicheroElegido(Elegidos.first());
+    return true;
+}
+
+void TfrmPrincipal::PreparaDialogoAbrir() {
+    QFileDialog* Dialogo = dmDatos->dlgAbrir;
+    Dialogo->setWindowTitle(QStringLiteral("Escoger fichero de Movimientos"));
+    Dialogo->setDirectory(RutaAplicacion);
+    // "*" y no "*.*": aquí un nombre sin punto también es un fichero.
+    Dialogo->setNameFilters({QStringLiteral("Todos (*)")});
+    Dialogo->selectFile(QString());
+}
+
+void TfrmPrincipal::AbreFicheroElegido(const QString& Nombre) {
+    MuestraEspere();
+    AbandonaCargas();
+    LimpiaPantalla();
+    NombreFichero = Nombre;
+    FicheroAbierto = true;
+    CargaFichero();
+    pnlEspere->hide();
+}
+
+void TfrmPrincipal::MuestraEspere() {
+    pnlEspere->move(FondoEuros->width() / 2 - pnlEspere->width() / 2,
+                    FondoEuros->height() / 2 - pnlEspere->height() / 2);
+    pnlEspere->show();
+    pnlEspere->raise();
+    pnlEspere->repaint();
+}
+
+bool TfrmPrincipal::CargaFichero() {
+    PonOcupado();
+    TCabecera Cabecera;
+    TFalloCabecera Fallo = TFalloCabecera::Ninguno;
+    bool Hay = false;
+    QString Aviso;
+    try {
+        Hay = LeeCabecera(NombreFichero, Cabecera, &Fallo);
+        Aviso = DescribeFalloCabecera(Fallo, NombreFichero);
+    } catch (const TErrorLumbre& Error) {
+        Aviso = Error.Mensaje();
+    }
+    if (!Hay) {
+        QuitaOcupado();
+        AvisaDespues(Aviso);
+        return false;
+    }
+    MuestraCabecera(Cabecera.FechaIni, Cabecera.FechaFin, Cabecera.CCC, Cabecera.Nombre);
+    ArrancaCarga();
+    return true;
+}
+
+void TfrmPrincipal::MuestraCabecera(const QString& FechaIni, const QString& FechaFin,
+                                    const QString& CCC, const QString& Nombre) {
+    statFechaIni->setText(FechaIni);
+    statFechaFin->setText(FechaFin);
+    statCCC->setText(CCC);
+    statNombre->setText(Nombre);
+}
+
+// Se cuentan los cargadores vivos, pero solo el último decide el fin de la espera.
+void TfrmPrincipal::ArrancaCarga() {
+    ++ThreadsListaEjecutandose;
+    auto* Carga =
+        new TListaEur(NombreFichero, FModelo, DestinoDe(statESaldoIni), DestinoDe(statESaldoFin),
+                      DestinoDe(statENumDebe), DestinoDe(statETotalDebe), DestinoDe(statENumHaber),
+                      DestinoDe(statETotalHaber));
+    Carga->OnTerminate = [this](TThread* Sender) { FinCarga(Sender); };
+    FCargaActual = Carga;
+    FCargas.emplace_back(Carga);
+    Carga->Start();
+}
+
+void TfrmPrincipal::FinCarga(TThread* Sender) {
+    --ThreadsListaEjecutandose;
+    std::erase_if(FCargas, [Sender](const QPointer<TThread>& Carga) {
+        return Carga.isNull() || Carga == Sender;
+    });
+    if (Sender != FCargaActual)
+        return;
+    FCargaActual = nullptr;
+    FModelo->AnunciaFilas();
+    QuitaOcupado();
+    lvEuros->setFocus();
+    const auto* Carga = static_cast<const TListaEur*>(Sender);
+    if (Carga->Error().Hay)
+        AvisaDespues(DescribeCargaDetenida(Carga->Nombre(), Carga->Error()));
+}
+
+// Las cargas abandonadas paran en su siguiente línea y sus entregas ya no cambian nada.
+void TfrmPrincipal::AbandonaCargas() {
+    for (const QPointer<TThread>& Carga : FCargas) {
+        if (Carga)
+            Carga->Terminate();
+    }
+    FCargaActual = nullptr;
+}
+
+bool TfrmPrincipal::CompruebaFicheroAbierto() {
+    if (FicheroAbierto)
+        return true;
+    const auto Respuesta = QMessageBox::question(
+        this, TituloAviso, PreguntaAbrir, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    return Respuesta == QMessageBox::Yes && AbreFichero();
+}
+
+// Un solo nivel de cursor de espera, se pida las veces que se pida.
+void TfrmPrincipal::PonOcupado() {
+    if (FOcupado)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    FOcupado = true;
+}
+
+void TfrmPrincipal::QuitaOcupado() {
+    if (!FOcupado)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    FOcupado = false;
+}
+
+// El aviso sale cuando la operación en curso ha terminado.
+void TfrmPrincipal::AvisaDespues(const QString& Texto) {
+    QTimer::singleShot(0, this, [this, Texto] { Avisa(Texto); });
+}
+
+void TfrmPrincipal::Avisa(const QString& Texto) {
+    QMessageBox::warning(this, TituloAviso, Texto);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QItemSelection;
+class TModeloMovimientos;
+class TThread;
+class TListaEur;
+
+// Ventana principal: cabecera de la cuenta, saldos, totales y la lista de movimientos.
+class TfrmPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    // Cómo acaba el proceso al cerrar la ventana; las pruebas la cambian.
+    using TAccionSalida = std::function<void(int Estado)>;
+    static TAccionSalida TerminaProceso;
+
+    explicit TfrmPrincipal(QWidget* Padre = nullptr);
+    ~TfrmPrincipal() override;
+
+    // Abre el extracto si es el único argumento (lo que pasa "Abrir con").
+    void AbreLineaOrdenes(const QStringList& Argumentos);
+    // Cargadores cuyo final aún no se ha atendido.
+    int CargasSinTerminar() const { return ThreadsListaEjecutandose; }
+    TModeloMovimientos* Modelo() const { return FModelo; }
+
+    QFrame* pnlCabecera;
+    QLabel *statFechaIni, *statFechaFin, *statCCC, *statNombre;
+    QFrame* pnlIzquierda;
+    QLabel* Image2;
+    QPushButton *btnAbrirFichero, *btnImprimir, *btnAcerca, *btnSalir;
+    QFrame* pnlEuros;
+    QFrame *pnlEDebe, *pnlEHaber;
+    QLabel *statENumDebe, *statETotalDebe, *statENumHaber, *statETotalHaber;
+    QFrame* FondoEuros;
+    QFrame* pnlEInfo;
+    QLabel *statEuros, *statESaldoIni, *statESaldoFin;
+    QTableView* lvEuros;
+    QFrame* pnlEspere;
+    QLabel* lblEspere;
+    QFrame* pnlimage;
+    QLabel* image1;
+
+protected:
+    void showEvent(QShowEvent* Evento) override;
+    void closeEvent(QCloseEvent* Evento) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private slots:
+    void btnAbrirFicheroClick();
+    void btnImprimirClick();
+    void btnAcercaClick();
+    void btnSalirClick();
+    void OrdenaListaColumnClick(int Columna);
+    void lvEurosSelectItem(const QItemSelection& Seleccionados, const QItemSelection& Quitados);
+
+private:
+    void CreaControles();
+    QFrame* CreaCabecera();
+    QFrame* CreaBandaIzquierda();
+    QFrame* CreaPie();
+    QFrame* CreaPanelTotales(const QString& Titulo, QLabel*& Numero, QLabel*& Total);
+    QFrame* CreaFondoEuros();
+    QFrame* CreaInfoEuros();
+    void CreaLista();
+    void CreaPanelEspere();
+    void CreaPanelImagen();
+    void ConectaEventos();
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void LimpiaPantalla();
+    void FondoEurosResize();
+    void Salir();
+
+    bool AbreFichero();
+    void AbreFicheroElegido(const QString& Nombre);
+    bool CargaFichero();
+    void MuestraCabecera(const QString& FechaIni, const QString& FechaFin, const QString& CCC,
+                         const QString& Nombre);
+    void ArrancaCarga();
+    void FinCarga(TThread* Sender);
+    void AbandonaCargas();
+    bool CompruebaFicheroAbierto();
+    void PreparaDialogoAbrir();
+    void MuestraEspere();
+
+    void PonOcupado();
+    void QuitaOcupado();
+    void AvisaDespues(const QString& Texto);
+    void Avisa(const QString& Texto);
+
+    void Imprimir();
+    void MuestraAcerca();
+
+    int NumeroIndice = 0;
+    int OrdenNumerico = 0;
+    int OrdenAlfanumerico = 0;
+    int OrdenFechas = 0;
+    int ThreadsListaEjecutandose = 0;
+
+    TModeloMovimientos* FModelo;
+    // La carga en curso; las abandonadas siguen vivas hasta que acaban.
+    TListaEur* FCargaActual = nullptr;
+    std::vector<QPointer<TThread>> FCargas;
+    bool FOcupado = false;
+};
+
+extern TfrmPrincipal* frmPrincipal;
