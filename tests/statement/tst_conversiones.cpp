@@ -1,0 +1,127 @@
+#include "Conversiones.h"
+#include "Errores.h"
+
+#include <QTest>
+
+class TPruebaConversiones : public QObject {
+    Q_OBJECT
+
+    void PonSeparadores(const QString& Local) {
+        ConfiguracionRegional.SeparadorDecimal = Local == "es" ? ',' : '.';
+        ConfiguracionRegional.SeparadorMiles = Local == "es" ? '.' : ',';
+    }
+
+private slots:
+    void PasaImporte_data() {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("negativo");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("es miles y decimales") << "es" << "00000001234567" << false << "12.345,67";
+        QTest::newRow("es negativo") << "es" << "00000001234567" << true << "-12.345,67";
+        QTest::newRow("es cero") << "es" << "00000000000000" << false << "0,00";
+        QTest::newRow("es cero deudor sin signo") << "es" << "00000000000000" << true << "0,00";
+        QTest::newRow("es céntimos") << "es" << "00000000000105" << false << "1,05";
+        QTest::newRow("es máximo") << "es" << "99999999999999" << false << "999.999.999.999,99";
+        QTest::newRow("es seis cifras") << "es" << "00000012345678" << true << "-123.456,78";
+        QTest::newRow("es campo de 13") << "es" << "0000000123456" << false << "12.345,60";
+        QTest::newRow("en miles y decimales") << "en" << "00000001234567" << false << "12,345.67";
+        QTest::newRow("en negativo") << "en" << "00000001234567" << true << "-12,345.67";
+    }
+    void PasaImporte() {
+        QFETCH(QString, local);
+        QFETCH(QString, campo);
+        QFETCH(bool, negativo);
+        QFETCH(QString, esperado);
+        PonSeparadores(local);
+        QCOMPARE(::PasaImporte(campo, negativo, true), esperado);
+    }
+
+    void PasaImporteSinDecimalesRedondea() {
+        PonSeparadores("es");
+        QCOMPARE(::PasaImporte(u"00000000123450", false, false), QString("1.235"));
+        QCOMPARE(::PasaImporte(u"00000000123449", true, false), QString("-1.234"));
+    }
+
+    void PasaImporteFalla_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("blancos") << "              ";
+        QTest::newRow("vacío") << "";
+        QTest::newRow("letras") << "0000000ABC1234";
+        QTest::newRow("signo dentro") << "-0000001234567";
+        QTest::newRow("decimales con letra") << "000000012345X7";
+    }
+    void PasaImporteFalla() {
+        QFETCH(QString, campo);
+        QVERIFY_THROWS_EXCEPTION(EConversion, ::PasaImporte(campo, false, true));
+    }
+
+    void PasaNumero_data() {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("doce") << "es" << "00012" << "12";
+        QTest::newRow("miles es") << "es" << "01234" << "1.234";
+        QTest::newRow("miles en") << "en" << "01234" << "1,234";
+        QTest::newRow("cero") << "es" << "00000" << "0";
+    }
+    void PasaNumero() {
+        QFETCH(QString, local);
+        QFETCH(QString, campo);
+        QFETCH(QString, esperado);
+        PonSeparadores(local);
+        QCOMPARE(::PasaNumero(campo), esperado);
+    }
+
+    void PasaNumeroFalla() {
+        QVERIFY_THROWS_EXCEPTION(EConversion, ::PasaNumero(u"00 12"));
+        QVERIFY_THROWS_EXCEPTION(EConversion, ::PasaNumero(u""));
+    }
+
+    void PasaFecha6a8_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("normal") << "150630" << "30/06/15";
+        QTest::newRow("fin de siglo") << "991231" << "31/12/99";
+        QTest::newRow("corta") << "1506" << "06/15/";
+        QTest::newRow("vacía") << "" << "//";
+        QTest::newRow("sin comprobar") << "991399" << "99/13/99";
+    }
+    void PasaFecha6a8() {
+        QFETCH(QString, campo);
+        QFETCH(QString, esperado);
+        QCOMPARE(::PasaFecha6a8(campo), esperado);
+    }
+
+    void ObtenTipoRegistro_data() {
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("11") << "11210004" << true << 11;
+        QTest::newRow("22") << "22    0418" << true << 22;
+        QTest::newRow("88") << "88999" << true << 88;
+        QTest::newRow("1A") << "1A000" << false << -5;
+        QTest::newRow("dos blancos") << "  000" << false << -5;
+        QTest::newRow("un carácter") << "3" << true << 3;
+        QTest::newRow("vacía") << "" << false << -5;
+    }
+    void ObtenTipoRegistro() {
+        QFETCH(QString, linea);
+        QFETCH(bool, valido);
+        QFETCH(int, tipo);
+        int Tipo = -5;
+        QCOMPARE(::ObtenTipoRegistro(linea, Tipo), valido);
+        QCOMPARE(Tipo, tipo);
+    }
+
+    void LeeConfiguracionRegionalDelSistema() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        LeeConfiguracionRegional();
+        QVERIFY(!ConfiguracionRegional.SeparadorDecimal.isNull());
+        QVERIFY(ConfiguracionRegional.SeparadorDecimal != ConfiguracionRegional.SeparadorMiles);
+        QVERIFY(!ConfiguracionRegional.FormatoFechaCorta.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TPruebaConversiones)
+#include "tst_conversiones.moc"

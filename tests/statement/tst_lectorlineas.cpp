@@ -1,0 +1,108 @@
+#include "Errores.h"
+#include "LectorLineas.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+class TPruebaLectorLineas : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FCarpeta;
+
+    QString Escribe(const QByteArray& Bytes) {
+        const QString Nombre = FCarpeta.filePath("lineas.txt");
+        QFile Fichero(Nombre);
+        if (!Fichero.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("no se puede escribir");
+        Fichero.write(Bytes);
+        return Nombre;
+    }
+
+    static QStringList LeeTodas(const QString& Nombre, QList<qint64>* Numeros = nullptr) {
+        TLectorLineas Lector;
+        if (!Lector.Abre(Nombre))
+            return {"<no abre>"};
+        QStringList Lineas;
+        QString Linea;
+        while (Lector.LeeLinea(Linea)) {
+            Lineas << Linea;
+            if (Numeros)
+                *Numeros << Lector.NumeroLinea();
+        }
+        return Lineas;
+    }
+
+private slots:
+    void Lineas_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lineas");
+        QTest::newRow("CRLF") << QByteArray("11a\r\n22b\r\n") << QStringList{"11a", "22b"};
+        QTest::newRow("LF") << QByteArray("11a\n22b\n") << QStringList{"11a", "22b"};
+        QTest::newRow("sin fin de línea al final") << QByteArray("11a\r\n22b")
+                                                   << QStringList{"11a", "22b"};
+        QTest::newRow("líneas vacías") << QByteArray("\r\n11a\r\n\r\n") << QStringList{"", "11a", ""};
+        QTest::newRow("CR suelto dentro") << QByteArray("1\r1\r\n") << QStringList{"1\r1"};
+        QTest::newRow("Ctrl-Z tras el 88") << QByteArray("11a\r\n88\r\n\x1a" "22 oculto\r\n")
+                                           << QStringList{"11a", "88"};
+        QTest::newRow("Ctrl-Z a media línea") << QByteArray("11a\r\n22b\x1a" "cd\r\n33\r\n")
+                                              << QStringList{"11a", "22b"};
+        QTest::newRow("vacío") << QByteArray() << QStringList{};
+        QTest::newRow("Windows-1252") << QByteArray("MU\xD1OZ \x80 \x93x\x94\r\n")
+                                      << QStringList{QString::fromUtf8("MUÑOZ € “x”")};
+        QTest::newRow("UTF-8") << QByteArray("MU\xC3\x91OZ \xE2\x82\xAC\r\n")
+                               << QStringList{QString::fromUtf8("MUÑOZ €")};
+        QTest::newRow("UTF-8 con marca") << QByteArray("\xEF\xBB\xBF" "11\xC3\x91\r\n22\r\n")
+                                         << QStringList{QString::fromUtf8("11Ñ"), "22"};
+        QTest::newRow("UTF-8 inválido es 1252") << QByteArray("\xC3\x28 \xD1\r\n")
+                                                << QStringList{QString::fromUtf8("Ã( Ñ")};
+        QTest::newRow("decide por línea")
+            << QByteArray("\xC3\x91\r\n\xD1\r\n")
+            << QStringList{QString::fromUtf8("Ñ"), QString::fromUtf8("Ñ")};
+        QTest::newRow("NUL dentro") << QByteArray("11\0a\r\n", 6)
+                                    << QStringList{QString(QStringLiteral("11")) + QChar(0) + "a"};
+    }
+    void Lineas() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lineas);
+        QCOMPARE(LeeTodas(Escribe(bytes)), lineas);
+    }
+
+    void NumeraLineasFisicas() {
+        QList<qint64> Numeros;
+        LeeTodas(Escribe("11\r\n\r\n\n22\r\n"), &Numeros);
+        QCOMPARE(Numeros, (QList<qint64>{1, 2, 3, 4}));
+    }
+
+    void LineaEnormeSeRecorta() {
+        QByteArray Bytes = "11" + QByteArray(10 * 1024 * 1024, 'x') + "\r\n22\r\n";
+        const QStringList Lineas = LeeTodas(Escribe(Bytes));
+        QCOMPARE(Lineas.size(), 2);
+        QCOMPARE(Lineas[0].size(), TLectorLineas::LongitudMaxima);
+        QVERIFY(Lineas[0].startsWith("11xx"));
+        QCOMPARE(Lineas[1], QString("22"));
+    }
+
+    void LineaLargaUtf8NoSeVuelve1252() {
+        QByteArray Bytes;
+        for (int I = 0; I < 600; ++I)
+            Bytes += "\xC3\x91";
+        const QStringList Lineas = LeeTodas(Escribe(Bytes + "\r\n"));
+        QCOMPARE(Lineas[0], QString(TLectorLineas::LongitudMaxima, QChar(0xD1)));
+    }
+
+    void SoloFicherosRegulares() {
+        TLectorLineas Lector;
+        QVERIFY(!Lector.Abre(FCarpeta.path()));
+        QVERIFY(!Lector.Abre(FCarpeta.filePath("no-existe.n43")));
+        const QString Fifo = FCarpeta.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        QVERIFY(!Lector.Abre(Fifo)); // sin quedarse esperando a un escritor
+        QVERIFY(!Lector.Abre("/dev/zero"));
+        QVERIFY(Lector.Abre(Escribe("11\r\n")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TPruebaLectorLineas)
+#include "tst_lectorlineas.moc"
