@@ -1,0 +1,120 @@
+#include "Listado.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct TSalida {
+    int Estado = -1;
+    QString Salida;
+    QString Errores;
+};
+
+TSalida Ejecuta(const QStringList& Argumentos, const QString& Local = "es_ES.UTF-8") {
+    QProcess Proceso;
+    QProcessEnvironment Entorno = QProcessEnvironment::systemEnvironment();
+    Entorno.insert("LC_ALL", Local);
+    Proceso.setProcessEnvironment(Entorno);
+    Proceso.start(LISTADO, Argumentos);
+    if (!Proceso.waitForFinished(60000))
+        qFatal("el listado no acaba");
+    return {Proceso.exitCode(), QString::fromUtf8(Proceso.readAllStandardOutput()),
+            QString::fromUtf8(Proceso.readAllStandardError())};
+}
+
+QString Fixture(const QString& Nombre) { return QString(FIXTURES_DIR "/") + Nombre; }
+
+} // namespace
+
+class TPruebaListado : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ListadoExacto() {
+        QFile Esperado(Fixture("basico.listado"));
+        QVERIFY(Esperado.open(QIODevice::ReadOnly));
+        const QString Texto = QString::fromUtf8(Esperado.readAll())
+                                  .replace("@FICHERO@", Fixture("basico.n43"));
+        const TSalida R = Ejecuta({Fixture("basico.n43")});
+        QCOMPARE(R.Estado, 0);
+        QCOMPARE(R.Salida, Texto);
+        QCOMPARE(R.Errores, QString());
+    }
+
+    void RutaRelativaSeMuestraAbsoluta() {
+        QProcess Proceso;
+        Proceso.setWorkingDirectory(FIXTURES_DIR);
+        Proceso.start(LISTADO, {"basico.n43"});
+        QVERIFY(Proceso.waitForFinished());
+        QVERIFY(Proceso.readAllStandardOutput().startsWith(
+            "::DIVISA EN EUROS:: Fichero original: " + Fixture("basico.n43").toUtf8() + "\n"));
+    }
+
+    void SeparadoresDelEntorno_data() {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("saldo");
+        QTest::newRow("español") << "es_ES.UTF-8" << "Saldo Inicial: 12.345,67\n";
+        QTest::newRow("inglés") << "en_US.UTF-8" << "Saldo Inicial: 12,345.67\n";
+    }
+    void SeparadoresDelEntorno() {
+        QFETCH(QString, local);
+        QFETCH(QString, saldo);
+        QVERIFY(Ejecuta({Fixture("basico.n43")}, local).Salida.contains(saldo));
+    }
+
+    void NoLegible_data() {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("sin registro 11") << Fixture("sin_cabecera.n43") << "no es un extracto";
+        QTest::newRow("vacío") << Fixture("vacio.n43") << "no es un extracto";
+        QTest::newRow("no existe") << Fixture("no-existe.n43") << "No se puede leer";
+        QTest::newRow("carpeta") << QString(FIXTURES_DIR) << "No se puede leer";
+        QTest::newRow("dispositivo") << "/dev/zero" << "No se puede leer";
+    }
+    void NoLegible() {
+        QFETCH(QString, fichero);
+        QFETCH(QString, motivo);
+        const TSalida R = Ejecuta({fichero});
+        QCOMPARE(R.Estado, 2);
+        QCOMPARE(R.Salida, QString());
+        QVERIFY2(R.Errores.contains(motivo), qPrintable(R.Errores));
+    }
+
+    void LecturaDetenida() {
+        const TSalida R = Ejecuta({Fixture("importe_letras.n43")});
+        QCOMPARE(R.Estado, 3);
+        const QStringList Lineas = R.Salida.split('\n');
+        QCOMPARE(Lineas.size(), 10 + 1 + 2 + 1); // una fila leída y el final sin valores
+        QCOMPARE(Lineas[12], QString("Saldo Final:  Total Debe:  Total Haber: "));
+        QVERIFY2(R.Errores.contains("línea 4"), qPrintable(R.Errores));
+        QVERIFY(R.Errores.contains("importe del movimiento"));
+    }
+
+    void UsoIncorrecto() {
+        QCOMPARE(Ejecuta({}).Estado, 1);
+        QCOMPARE(Ejecuta({"a", "b"}).Estado, 1);
+    }
+
+    void RellenaEspacios_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("izquierda");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("delante") << "1,05" << 6 << true << "  1,05";
+        QTest::newRow("detrás") << "1,05" << 6 << false << "1,05  ";
+        QTest::newRow("justo") << "123" << 3 << true << "123";
+        QTest::newRow("nunca recorta") << "12345" << 3 << true << "12345";
+    }
+    void RellenaEspacios() {
+        QFETCH(QString, texto);
+        QFETCH(int, ancho);
+        QFETCH(bool, izquierda);
+        QFETCH(QString, esperado);
+        QCOMPARE(Listado::RellenaEspacios(texto, ancho, izquierda), esperado);
+    }
+};
+
+QTEST_GUILESS_MAIN(TPruebaListado)
+#include "tst_listado.moc"
