@@ -1,7 +1,7 @@
 #include "Acerca.h"
-#include "CierraAcerca.h"
 #include "NavegadorAyuda.h"
 #include "VentanaAyuda.h"
+#include "cierra_acerca.h"
 #include "hh.h"
 
 #include <QFile>
@@ -49,7 +49,7 @@ int VentanasDeAyuda() {
 
 } // namespace
 
-class PruebaAyuda : public QObject {
+class TPruebaAyuda : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY2(QFile::exists(Chm), qPrintable(Chm)); }
@@ -222,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaAyuda)
-#include "PruebaAyuda.moc"
+QTEST_MAIN(TPruebaAyuda)
+#include "tst_ayuda.moc"

@@ -22,7 +22,7 @@ QByteArray EntradaSistema(quint16 codigo, const QByteArray& valor) {
 
 using TMapa = QHash<quint32, quint32>;
 
-class PruebaHhFuncs : public QObject {
+class TPruebaHhFuncs : public QObject {
     Q_OBJECT
 private slots:
     void mapaContextos_data() {
@@ -122,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PruebaHhFuncs)
-#include "PruebaHhFuncs.moc"
+QTEST_GUILESS_MAIN(TPruebaHhFuncs)
+#include "tst_hh_funcs.moc"

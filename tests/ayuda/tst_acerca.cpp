@@ -1,5 +1,5 @@
 #include "Acerca.h"
-#include "CierraAcerca.h"
+#include "cierra_acerca.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -23,7 +23,7 @@ struct TVista {
 
 } // namespace
 
-class PruebaAcerca : public QObject {
+class TPruebaAcerca : public QObject {
     Q_OBJECT
 private slots:
     void disposicionYTextos() {
@@ -130,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaAcerca)
-#include "PruebaAcerca.moc"
+QTEST_MAIN(TPruebaAcerca)
+#include "tst_acerca.moc"
