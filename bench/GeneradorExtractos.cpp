@@ -39,10 +39,17 @@ private:
 };
 
 // Nombres con letras de Windows-1252 (Ñ = 0xD1, Ç = 0xC7, É = 0xC9).
-const char* const Titulares[] = {"COMERCIAL MU\xD1OZ SL", "TALLERES GARC\xC9" "S SA",
-                                 "DISTRIBUCIONES FRAN\xC7" "A", "CONSTRUCCIONES NORTE SL"};
+const char* const Titulares[] = {"COMERCIAL MU\xD1OZ SL",
+                                 "TALLERES GARC\xC9"
+                                 "S SA",
+                                 "DISTRIBUCIONES FRAN\xC7"
+                                 "A",
+                                 "CONSTRUCCIONES NORTE SL"};
 const char* const Conceptos[] = {"RECIBO DE LUZ", "TRANSFERENCIA RECIBIDA", "PAGO CON TARJETA",
-                                 "N\xD3" "MINA", "COMISI\xD3" "N MANTENIMIENTO"};
+                                 "N\xD3"
+                                 "MINA",
+                                 "COMISI\xD3"
+                                 "N MANTENIMIENTO"};
 
 struct TFecha {
     int Dia = 1, Mes = 1, Anio = 24;
@@ -85,17 +92,18 @@ void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones) {
             Escritor.Registro("22    %04u%02d%02d%02d%02d%02d%02d%02u%03u%c%014lld%010u%012u%-16s",
                               1000 + Azar() % 9000, Fecha.Anio, Fecha.Mes, Fecha.Dia, Fecha.Anio,
                               Fecha.Mes, Fecha.Dia, 1 + Azar() % 17, Azar() % 1000,
-                              Debe ? '1' : '2', static_cast<long long>(Importe), Azar() % 1000000000u,
-                              Azar() % 1000000000u, Conceptos[Azar() % 5]);
+                              Debe ? '1' : '2', static_cast<long long>(Importe),
+                              Azar() % 1000000000u, Azar() % 1000000000u, Conceptos[Azar() % 5]);
             if (Azar() % 10 < 6)
                 Escritor.Registro("2301%-38s%-38s", Conceptos[Azar() % 5], Titular);
             if (I % 50 == 49)
                 Fecha.Avanza();
         }
-        Escritor.Registro("33%04d%04d%010u%05lld%014lld%05lld%014lld%c%014lld978", 2100, 1234, Cuenta,
-                          static_cast<long long>(NumDebe), static_cast<long long>(TotalDebe),
-                          static_cast<long long>(NumHaber), static_cast<long long>(TotalHaber),
-                          Saldo < 0 ? '1' : '2', static_cast<long long>(std::llabs(Saldo)));
+        Escritor.Registro("33%04d%04d%010u%05lld%014lld%05lld%014lld%c%014lld978", 2100, 1234,
+                          Cuenta, static_cast<long long>(NumDebe),
+                          static_cast<long long>(TotalDebe), static_cast<long long>(NumHaber),
+                          static_cast<long long>(TotalHaber), Saldo < 0 ? '1' : '2',
+                          static_cast<long long>(std::llabs(Saldo)));
         Q_UNUSED(SaldoInicial);
         Quedan -= EnCuenta;
         ++NumeroCuenta;

@@ -30,21 +30,27 @@ bool LeeCifras(QStringView Texto, qint64& Valor) {
 }
 
 [[noreturn]] void LanzaConversion(QStringView Texto) {
-    throw EConversion(
-        QStringLiteral("'%1' no es un valor numérico válido").arg(Texto.toString()));
+    throw EConversion(QStringLiteral("'%1' no es un valor numérico válido").arg(Texto.toString()));
 }
 
-// Cifras agrupadas de tres en tres con el separador de miles.
+// Escribe las cifras de Valor agrupadas de tres en tres hacia atrás desde Fin.
+QChar* EscribeAgrupado(quint64 Valor, QChar* Fin) {
+    int Cifras = 0;
+    do {
+        if (Cifras > 0 && Cifras % 3 == 0 && !ConfiguracionRegional.SeparadorMiles.isNull())
+            *--Fin = ConfiguracionRegional.SeparadorMiles;
+        *--Fin = QLatin1Char(static_cast<char>('0' + Valor % 10));
+        Valor /= 10;
+        ++Cifras;
+    } while (Valor != 0);
+    return Fin;
+}
+
 QString AgrupaMiles(quint64 Valor) {
-    const QString Cifras = QString::number(Valor);
-    QString Texto;
-    Texto.reserve(Cifras.size() + Cifras.size() / 3);
-    for (qsizetype I = 0; I < Cifras.size(); ++I) {
-        if (I > 0 && (Cifras.size() - I) % 3 == 0)
-            Texto += ConfiguracionRegional.SeparadorMiles;
-        Texto += Cifras[I];
-    }
-    return Texto;
+    QChar Buffer[32];
+    QChar* Fin = Buffer + 32;
+    const QChar* Inicio = EscribeAgrupado(Valor, Fin);
+    return QString(Inicio, Fin - Inicio);
 }
 
 } // namespace
@@ -89,16 +95,19 @@ QString FormateaCentimos(qint64 Centimos, bool ConDecimales) {
     const quint64 Decimales = Absoluto % 100;
     if (!ConDecimales && Decimales >= 50)
         ++Enteros; // redondeo a la unidad, la mitad hacia fuera
-    QString Texto;
-    if (Negativo && (Enteros != 0 || (ConDecimales && Decimales != 0)))
-        Texto += QLatin1Char('-');
-    Texto += AgrupaMiles(Enteros);
+    QChar Buffer[48];
+    QChar* Fin = Buffer + 48;
+    QChar* Inicio = Fin;
     if (ConDecimales) {
-        Texto += ConfiguracionRegional.SeparadorDecimal;
-        Texto += QLatin1Char(static_cast<char>('0' + Decimales / 10));
-        Texto += QLatin1Char(static_cast<char>('0' + Decimales % 10));
+        *--Inicio = QLatin1Char(static_cast<char>('0' + Decimales % 10));
+        *--Inicio = QLatin1Char(static_cast<char>('0' + Decimales / 10));
+        *--Inicio = ConfiguracionRegional.SeparadorDecimal;
     }
-    return Texto;
+    Inicio = EscribeAgrupado(Enteros, Inicio);
+    // Un cero deudor se muestra 0,00, nunca -0,00.
+    if (Negativo && (Enteros != 0 || (ConDecimales && Decimales != 0)))
+        *--Inicio = QLatin1Char('-');
+    return QString(Inicio, Fin - Inicio);
 }
 
 QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales) {
@@ -124,9 +133,11 @@ QString PasaNumero(QStringView Numero) {
 
 QString PasaFecha6a8(QStringView Fecha) {
     // DDMMAA con las barras en las posiciones 3 y 6; si no llega, se añaden al final.
-    QString Texto = Fecha.mid(4, 2).toString();
-    Texto += Fecha.mid(2, 2);
-    Texto += Fecha.left(2);
+    QString Texto;
+    Texto.reserve(8);
+    Texto.append(Fecha.mid(4, 2));
+    Texto.append(Fecha.mid(2, 2));
+    Texto.append(Fecha.left(2));
     Texto.insert(std::min<qsizetype>(2, Texto.size()), QLatin1Char('/'));
     Texto.insert(std::min<qsizetype>(5, Texto.size()), QLatin1Char('/'));
     return Texto;

@@ -6,8 +6,32 @@
 #include <chrono>
 #include <mutex>
 #include <sched.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LUMBRE_PAUSA() _mm_pause()
+#else
+#define LUMBRE_PAUSA() ((void)0)
+#endif
 
 namespace {
+
+// Espera a que Listo sea cierto: unas vueltas cortas, luego cediendo el procesador
+// hasta NsMaximos. Devuelve falso si no llegó a tiempo.
+template <typename TCondicion> bool EsperaActiva(TCondicion Listo, qint64 NsMaximos) {
+    for (int I = 0; I < 64; ++I) {
+        if (Listo())
+            return true;
+        LUMBRE_PAUSA();
+    }
+    QElapsedTimer Reloj;
+    Reloj.start();
+    while (!Listo()) {
+        if (Reloj.nsecsElapsed() >= NsMaximos)
+            return false;
+        sched_yield();
+    }
+    return true;
+}
 
 // Atiende en el hilo principal las llamadas síncronas de los hilos secundarios.
 // Un hilo deja su llamada en la única casilla y espera; el hilo principal, una vez
@@ -69,13 +93,9 @@ void TServidorLlamadas::Llama(const std::function<void()>& Llamada) {
     FPedidas.store(Anterior + 1);
     if (!FSirviendo.exchange(true))
         Despierta();
-    // Espera breve cediendo el procesador; después, dormido hasta que avisen.
-    QElapsedTimer Reloj;
-    Reloj.start();
-    while (FHechas.load() == Anterior) {
-        if (Reloj.nsecsElapsed() < EsperaActivaNs)
-            sched_yield();
-        else
+    // Espera breve; después, dormido hasta que avisen.
+    if (!EsperaActiva([&] { return FHechas.load() != Anterior; }, EsperaActivaNs)) {
+        while (FHechas.load() == Anterior)
             FHechas.wait(Anterior);
     }
     if (FExcepcion)
@@ -93,14 +113,7 @@ void TServidorLlamadas::Atiende() {
 }
 
 bool TServidorLlamadas::EsperaPeticion() {
-    QElapsedTimer Reloj;
-    Reloj.start();
-    while (!HayPeticion()) {
-        if (Reloj.nsecsElapsed() >= EsperaActivaNs)
-            return false;
-        sched_yield();
-    }
-    return true;
+    return EsperaActiva([this] { return HayPeticion(); }, EsperaActivaNs);
 }
 
 void TServidorLlamadas::AtiendePendientes() {
@@ -165,9 +178,13 @@ TThread::~TThread() {
     }
 }
 
-void TThread::Start() { FHilo->start(Priority); }
+void TThread::Start() {
+    FHilo->start(Priority);
+}
 
-bool TThread::Finished() const { return FHilo->isFinished(); }
+bool TThread::Finished() const {
+    return FHilo->isFinished();
+}
 
 void TThread::WaitFor() {
     // Atiende mientras tanto las llamadas del hilo, que si no esperaría para siempre.

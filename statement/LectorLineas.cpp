@@ -84,9 +84,10 @@ qsizetype SinSecuenciaCortada(const char* Datos, qsizetype Longitud) {
     if (Inicio == 0)
         return Longitud;
     const unsigned char Guia = static_cast<unsigned char>(Datos[Inicio - 1]);
-    const int Necesarios = (Guia & 0xE0) == 0xC0 ? 1 : (Guia & 0xF0) == 0xE0 ? 2
-                                                   : (Guia & 0xF8) == 0xF0   ? 3
-                                                                             : -1;
+    const int Necesarios = (Guia & 0xE0) == 0xC0   ? 1
+                           : (Guia & 0xF0) == 0xE0 ? 2
+                           : (Guia & 0xF8) == 0xF0 ? 3
+                                                   : -1;
     if (Necesarios > Longitud - Inicio)
         return Inicio - 1;
     return Longitud;
@@ -135,7 +136,9 @@ void TLectorLineas::Cierra() {
     FDescriptor = -1;
 }
 
-TLectorLineas::~TLectorLineas() { Cierra(); }
+TLectorLineas::~TLectorLineas() {
+    Cierra();
+}
 
 bool TLectorLineas::RellenaBuffer() {
     if (FFinFichero || FDescriptor < 0)

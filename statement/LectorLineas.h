@@ -22,7 +22,8 @@ public:
     bool Abre(const QString& NombreFichero);
     void Cierra();
 
-    // Siguiente línea en Linea. Falso al final del fichero. Lanza EEntradaSalida si falla la lectura.
+    // Siguiente línea en Linea. Falso al final del fichero. Lanza EEntradaSalida si falla la
+    // lectura.
     bool LeeLinea(QString& Linea);
 
     // Número (base 1) de la última línea leída, contando las vacías.

@@ -33,20 +33,44 @@ QStringList LineasIniciales(const TDatosListado& Datos) {
     };
 }
 
-QString LineaMovimiento(const TTextosFila& T) {
+namespace {
+
+// Añade Texto, con blancos delante hasta Ancho si es más corto.
+void AnadeAlineado(QString& Linea, QStringView Texto, int Ancho) {
+    if (Texto.size() < Ancho)
+        Linea.append(QString(Ancho - Texto.size(), QLatin1Char(' ')));
+    Linea.append(Texto);
+}
+
+// La línea de un movimiento: "%s %s %s %s %s %s %s %s %s %s" con el concepto común tras
+// dos blancos, el propio tras uno y los importes alineados a la derecha en 18.
+template <typename TCelda> QString ComponeLinea(TCelda Celda) {
+    QString Linea;
+    Linea.reserve(120);
     const QChar B = QLatin1Char(' ');
-    return T[ColOficina] + B + T[ColFechaOperacion] + B + T[ColFechaValor] + B +
-           QStringLiteral("  ") + T[ColConceptoComun] + B + B + T[ColConceptoPropio] + B +
-           RellenaEspacios(T[ColImporteDebe], AnchoImporte, true) + B +
-           RellenaEspacios(T[ColImporteHaber], AnchoImporte, true) + B + T[ColDocumento] + B +
-           T[ColReferencia1] + B + T[ColReferencia2];
+    Linea.append(Celda(ColOficina)).append(B);
+    Linea.append(Celda(ColFechaOperacion)).append(B);
+    Linea.append(Celda(ColFechaValor)).append(B);
+    Linea.append(QLatin1String("  ")).append(Celda(ColConceptoComun)).append(B);
+    Linea.append(B).append(Celda(ColConceptoPropio)).append(B);
+    AnadeAlineado(Linea, Celda(ColImporteDebe), AnchoImporte);
+    Linea.append(B);
+    AnadeAlineado(Linea, Celda(ColImporteHaber), AnchoImporte);
+    Linea.append(B);
+    Linea.append(Celda(ColDocumento)).append(B);
+    Linea.append(Celda(ColReferencia1)).append(B);
+    Linea.append(Celda(ColReferencia2));
+    return Linea;
+}
+
+} // namespace
+
+QString LineaMovimiento(const TTextosFila& T) {
+    return ComponeLinea([&T](int C) { return QStringView(T[C]); });
 }
 
 QString LineaMovimiento(const TModeloMovimientos& Modelo, int Fila) {
-    TTextosFila Textos;
-    for (int C = 0; C < NumColumnas; ++C)
-        Textos[C] = Modelo.Texto(Fila, C);
-    return LineaMovimiento(Textos);
+    return ComponeLinea([&Modelo, Fila](int C) { return Modelo.Texto(Fila, C); });
 }
 
 QStringList LineasFinales(const TDatosListado& Datos) {

@@ -20,7 +20,8 @@ QString DescribeCampo(const char* Nombre, Registro::TCampo C) {
 // Nombres de los campos que pueden fallar al convertirse, para el error de carga.
 const QString CampoSaldoInicial = DescribeCampo("saldo inicial", Registro11::SaldoInicial);
 const QString CampoImporte = DescribeCampo("importe del movimiento", Registro22::Importe);
-const QString CampoApuntesDebe = DescribeCampo("número de apuntes del debe", Registro33::ApuntesDebe);
+const QString CampoApuntesDebe =
+    DescribeCampo("número de apuntes del debe", Registro33::ApuntesDebe);
 const QString CampoTotalDebe = DescribeCampo("total del debe", Registro33::TotalDebe);
 const QString CampoApuntesHaber =
     DescribeCampo("número de apuntes del haber", Registro33::ApuntesHaber);
@@ -64,9 +65,8 @@ void TListaMovtos::Execute() {
     }
 }
 
-void TListaMovtos::EnviaElemento(const QString& Ofic, const QString& FOper,
-                                 const QString& FValor, const QString& CComun,
-                                 const QString& CPropio, const QString& Debe,
+void TListaMovtos::EnviaElemento(const QString& Ofic, const QString& FOper, const QString& FValor,
+                                 const QString& CComun, const QString& CPropio, const QString& Debe,
                                  const QString& Haber, const QString& Doc, const QString& Ref1,
                                  const QString& Ref2, TPosicion Posic) {
     FOfic = Ofic;
@@ -80,12 +80,14 @@ void TListaMovtos::EnviaElemento(const QString& Ofic, const QString& FOper,
     FRef1 = Ref1;
     FRef2 = Ref2;
     FPosic = Posic;
+    // Se codifica aquí para que la entrega en el hilo principal sea solo copiar bytes.
+    TModeloMovimientos::CodificaFila(
+        {FOfic, FFOper, FFValor, FCComun, FCPropio, FDebe, FHaber, FDoc, FRef1, FRef2}, FFila);
     Synchronize([this] { MeterElemento(); });
 }
 
 void TListaMovtos::EnviaStats(const QString& SIni, const QString& SFin, const QString& NDebe,
-                              const QString& TDebe, const QString& NHaber,
-                              const QString& THaber) {
+                              const QString& TDebe, const QString& NHaber, const QString& THaber) {
     FSIni = SIni;
     FSFin = SFin;
     FNDebe = NDebe;
@@ -99,8 +101,7 @@ void TListaMovtos::EnviaStats(const QString& SIni, const QString& SFin, const QS
 void TListaMovtos::MeterElemento() {
     if (Terminated() || !FLV)
         return;
-    FLV->AnadeFila({FOfic, FFOper, FFValor, FCComun, FCPropio, FDebe, FHaber, FDoc, FRef1, FRef2},
-                   FPosic);
+    FLV->AnadeFila(FFila, FPosic);
 }
 
 void TListaMovtos::MeterStats() {
@@ -109,7 +110,7 @@ void TListaMovtos::MeterStats() {
     if (FLV)
         FLV->AnunciaFilas();
     const std::pair<const TDestinoTexto*, const QString*> Destinos[] = {
-        {&FSSI, &FSIni}, {&FSSF, &FSFin},   {&FSND, &FNDebe},
+        {&FSSI, &FSIni},  {&FSSF, &FSFin},   {&FSND, &FNDebe},
         {&FSTD, &FTDebe}, {&FSNH, &FNHaber}, {&FSTH, &FTHaber}};
     for (const auto& [Destino, Texto] : Destinos) {
         if (*Destino)
@@ -160,14 +161,13 @@ void TListaEur::TrataLinea(const QString& Linea, TEstado& Estado) {
         Estado.Campo = &CampoImporte;
         const QString ImporteTexto = PasaImporte(Campo(Linea, Importe), false, true);
         const bool Debe = EsClaveDebe(Campo(Linea, ClaveDebeHaber));
-        EnviaElemento(Campo(Linea, OficinaOrigen).toString(),
-                      PasaFecha6a8(Campo(Linea, FechaOperacion)),
-                      PasaFecha6a8(Campo(Linea, FechaValor)),
-                      Campo(Linea, ConceptoComun).toString(),
-                      Campo(Linea, ConceptoPropio).toString(), Debe ? ImporteTexto : LadoVacio,
-                      Debe ? LadoVacio : ImporteTexto, Campo(Linea, Documento).toString(),
-                      Campo(Linea, Referencia1).toString(), Campo(Linea, Referencia2).toString(),
-                      Estado.Posicion);
+        EnviaElemento(
+            Campo(Linea, OficinaOrigen).toString(), PasaFecha6a8(Campo(Linea, FechaOperacion)),
+            PasaFecha6a8(Campo(Linea, FechaValor)), Campo(Linea, ConceptoComun).toString(),
+            Campo(Linea, ConceptoPropio).toString(), Debe ? ImporteTexto : LadoVacio,
+            Debe ? LadoVacio : ImporteTexto, Campo(Linea, Documento).toString(),
+            Campo(Linea, Referencia1).toString(), Campo(Linea, Referencia2).toString(),
+            Estado.Posicion);
     } else if (Tipo == Registro::Totales) {
         using namespace Registro33;
         Estado.Campo = &CampoApuntesDebe;
@@ -179,7 +179,7 @@ void TListaEur::TrataLinea(const QString& Linea, TEstado& Estado) {
         Estado.Campo = &CampoTotalHaber;
         Estado.THaber = PasaImporte(Campo(Linea, TotalHaber), false, true);
         Estado.Campo = &CampoSaldoFinal;
-        Estado.SFin = PasaImporte(Campo(Linea, SaldoFinal),
-                                  EsClaveDebe(Campo(Linea, ClaveSaldoFinal)), true);
+        Estado.SFin =
+            PasaImporte(Campo(Linea, SaldoFinal), EsClaveDebe(Campo(Linea, ClaveSaldoFinal)), true);
     }
 }

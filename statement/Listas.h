@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Hilo.h"
+#include "ModeloMovimientos.h"
 
 #include <QString>
 #include <functional>
-
-class TModeloMovimientos;
 
 // Destino de un texto del resumen (saldos, apuntes, totales): quien lo muestra.
 using TDestinoTexto = std::function<void(const QString&)>;
@@ -58,6 +57,7 @@ private:
     QString FOfic, FFOper, FFValor, FCComun, FCPropio, FDebe, FHaber, FDoc, FRef1, FRef2;
     QString FSIni, FSFin, FNDebe, FTDebe, FNHaber, FTHaber;
     TPosicion FPosic = 0;
+    TFilaCodificada FFila; // la fila ya en UTF-8, preparada en este hilo
 };
 
 // Cargador de ficheros AEB43.

@@ -10,10 +10,10 @@ struct TDescripcionColumna {
 };
 
 const TDescripcionColumna Columnas[NumColumnas] = {
-    {"Oficina", Qt::AlignLeft},        {"F.Operación", Qt::AlignHCenter},
-    {"F.Valor", Qt::AlignHCenter},     {"Cpto.Común", Qt::AlignHCenter},
-    {"Cpto.Propio", Qt::AlignHCenter}, {"Importe Debe", Qt::AlignRight},
-    {"Importe Haber", Qt::AlignRight}, {"NºDocumento", Qt::AlignHCenter},
+    {"Oficina", Qt::AlignLeft},         {"F.Operación", Qt::AlignHCenter},
+    {"F.Valor", Qt::AlignHCenter},      {"Cpto.Común", Qt::AlignHCenter},
+    {"Cpto.Propio", Qt::AlignHCenter},  {"Importe Debe", Qt::AlignRight},
+    {"Importe Haber", Qt::AlignRight},  {"NºDocumento", Qt::AlignHCenter},
     {"Referencia 1", Qt::AlignHCenter}, {"Referencia 2", Qt::AlignHCenter},
 };
 
@@ -82,23 +82,67 @@ char* TModeloMovimientos::ReservaBytes(qsizetype Cuantos, quint64& Desplazamient
     return FBloques.back().get() + (Desplazamiento % TamanoBloque);
 }
 
-void TModeloMovimientos::AnadeFila(const TTextosFila& Textos, int Posicion) {
-    std::array<QByteArray, NumColumnas> Utf8;
-    qsizetype Total = 0;
-    TFila Fila{};
+namespace {
+
+// Escribe Texto en UTF-8 en Destino, sin pasar de Maximo bytes ni partir un carácter.
+int CodificaUtf8(const QString& Texto, char* Destino, int Maximo) {
+    int N = 0;
+    const QChar* P = Texto.constData();
+    const QChar* Fin = P + Texto.size();
+    for (; P < Fin; ++P) {
+        char32_t U = P->unicode();
+        if (P->isHighSurrogate() && P + 1 < Fin && P[1].isLowSurrogate()) {
+            U = QChar::surrogateToUcs4(*P, P[1]);
+            ++P;
+        }
+        char Bytes[4];
+        int Cuantos;
+        if (U < 0x80) {
+            Bytes[0] = static_cast<char>(U), Cuantos = 1;
+        } else if (U < 0x800) {
+            Bytes[0] = static_cast<char>(0xC0 | (U >> 6));
+            Bytes[1] = static_cast<char>(0x80 | (U & 0x3F)), Cuantos = 2;
+        } else if (U < 0x10000) {
+            Bytes[0] = static_cast<char>(0xE0 | (U >> 12));
+            Bytes[1] = static_cast<char>(0x80 | ((U >> 6) & 0x3F));
+            Bytes[2] = static_cast<char>(0x80 | (U & 0x3F)), Cuantos = 3;
+        } else {
+            Bytes[0] = static_cast<char>(0xF0 | (U >> 18));
+            Bytes[1] = static_cast<char>(0x80 | ((U >> 12) & 0x3F));
+            Bytes[2] = static_cast<char>(0x80 | ((U >> 6) & 0x3F));
+            Bytes[3] = static_cast<char>(0x80 | (U & 0x3F)), Cuantos = 4;
+        }
+        if (N + Cuantos > Maximo)
+            break;
+        std::memcpy(Destino + N, Bytes, Cuantos);
+        N += Cuantos;
+    }
+    return N;
+}
+
+} // namespace
+
+void TModeloMovimientos::CodificaFila(const TTextosFila& Textos, TFilaCodificada& Fila) {
+    Fila.Total = 0;
     for (int C = 0; C < NumColumnas; ++C) {
-        Utf8[C] = Textos[C].toUtf8();
-        // Los campos del registro nunca pasan de 255 bytes; si pasaran, se recortan.
-        if (Utf8[C].size() > 255)
-            Utf8[C].truncate(255);
-        Fila.Longitud[C] = static_cast<quint8>(Utf8[C].size());
-        Total += Utf8[C].size();
+        const int N =
+            CodificaUtf8(Textos[C], Fila.Bytes + Fila.Total, TFilaCodificada::MaximoCelda);
+        Fila.Longitud[C] = static_cast<quint8>(N);
+        Fila.Total += N;
     }
-    char* Destino = ReservaBytes(Total, Fila.Desplazamiento);
-    for (const QByteArray& Texto : Utf8) {
-        std::memcpy(Destino, Texto.constData(), Texto.size());
-        Destino += Texto.size();
-    }
+}
+
+void TModeloMovimientos::AnadeFila(const TTextosFila& Textos, int Posicion) {
+    TFilaCodificada Fila;
+    CodificaFila(Textos, Fila);
+    AnadeFila(Fila, Posicion);
+}
+
+void TModeloMovimientos::AnadeFila(const TFilaCodificada& Codificada, int Posicion) {
+    TFila Fila{};
+    Fila.Longitud = Codificada.Longitud;
+    std::memcpy(ReservaBytes(Codificada.Total, Fila.Desplazamiento), Codificada.Bytes,
+                Codificada.Total);
     Fila.Posicion = Posicion;
     const auto Guardada = static_cast<quint32>(FFilas.size());
     FFilas.push_back(Fila);
@@ -151,7 +195,9 @@ QString TModeloMovimientos::Texto(int Fila, int Columna) const {
     return QString::fromUtf8(Utf8.data(), Utf8.size());
 }
 
-int TModeloMovimientos::Posicion(int Fila) const { return FilaEnOrden(Fila).Posicion; }
+int TModeloMovimientos::Posicion(int Fila) const {
+    return FilaEnOrden(Fila).Posicion;
+}
 
 int TModeloMovimientos::BuscaPosicion(int Posicion) const {
     if (Posicion < 0 || static_cast<size_t>(Posicion) >= FGuardadaDePosicion.size())

@@ -26,6 +26,14 @@ enum Columna {
 
 using TTextosFila = std::array<QString, NumColumnas>;
 
+// Los diez textos de una fila seguidos en UTF-8, listos para guardarse sin más trabajo.
+struct TFilaCodificada {
+    static constexpr int MaximoCelda = 255;
+    std::array<quint8, NumColumnas> Longitud{};
+    int Total = 0;
+    char Bytes[NumColumnas * MaximoCelda];
+};
+
 // Los movimientos de un extracto: los diez textos de cada fila y su posición en el fichero.
 // Cada fila se guarda compacta (sus textos seguidos en UTF-8, en bloques que no se
 // realojan); data() construye un QString solo para las celdas que se piden.
@@ -48,8 +56,11 @@ public:
     QVariant headerData(int Seccion, Qt::Orientation Orientacion,
                         int Rol = Qt::DisplayRole) const override;
 
+    // Pasa los textos de una fila a UTF-8 (cada celda hasta MaximoCelda bytes).
+    static void CodificaFila(const TTextosFila& Textos, TFilaCodificada& Fila);
     // Añade una fila al final del orden actual.
     void AnadeFila(const TTextosFila& Textos, int Posicion);
+    void AnadeFila(const TFilaCodificada& Fila, int Posicion);
     // Anuncia a la vista las filas guardadas que aún no conoce.
     void AnunciaFilas();
     // Quita todas las filas.
@@ -81,8 +92,8 @@ private:
     std::vector<std::unique_ptr<char[]>> FBloques;
     qsizetype FUsadoUltimoBloque = TamanoBloque;
     std::deque<TFila> FFilas;
-    std::vector<quint32> FOrden;            // fila visible -> fila guardada
-    std::vector<quint32> FLugar;            // fila guardada -> fila visible
+    std::vector<quint32> FOrden;             // fila visible -> fila guardada
+    std::vector<quint32> FLugar;             // fila guardada -> fila visible
     std::vector<qint32> FGuardadaDePosicion; // posición -> fila guardada, -1 si no hay
     int FAnunciadas = 0;
     QElapsedTimer FDesdeUltimoAnuncio;

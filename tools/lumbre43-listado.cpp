@@ -45,9 +45,9 @@ private:
 TErrorCarga CargaMovimientos(const QString& Nombre, TModeloMovimientos& Modelo,
                              TDatosListado& Datos) {
     auto Guarda = [](QString& Destino) { return [&Destino](const QString& T) { Destino = T; }; };
-    auto* Cargador = new TListaEur(Nombre, &Modelo, Guarda(Datos.SaldoIni), Guarda(Datos.SaldoFin),
-                                   nullptr, Guarda(Datos.TotalDebe), nullptr,
-                                   Guarda(Datos.TotalHaber));
+    auto* Cargador =
+        new TListaEur(Nombre, &Modelo, Guarda(Datos.SaldoIni), Guarda(Datos.SaldoFin), nullptr,
+                      Guarda(Datos.TotalDebe), nullptr, Guarda(Datos.TotalHaber));
     TErrorCarga Error;
     Cargador->OnTerminate = [&Error](TThread* Hilo) {
         Error = static_cast<TListaEur*>(Hilo)->Error();

@@ -35,9 +35,9 @@ private slots:
         QCOMPARE(::LeeCabecera(QString(FIXTURES_DIR "/") + fichero, Cabecera, &Fallo), encontrada);
         QCOMPARE(Fallo, encontrada ? TFalloCabecera::Ninguno : TFalloCabecera::NoEsExtracto);
         if (encontrada)
-            QCOMPARE((QStringList{Cabecera.FechaIni, Cabecera.FechaFin, Cabecera.CCC,
-                                  Cabecera.Nombre}),
-                     campos);
+            QCOMPARE(
+                (QStringList{Cabecera.FechaIni, Cabecera.FechaFin, Cabecera.CCC, Cabecera.Nombre}),
+                campos);
     }
 
     void CabeceraCorta_data() {
@@ -46,8 +46,10 @@ private slots:
         QTest::addColumn<QString>("nombre");
         const QByteArray Completo = "1121000418012345678924010124013120000000123456797"
                                     "83COMERCIAL MU\xD1OZ SL           ";
-        QTest::newRow("nombre a medias") << Completo.left(60) << "01/01/24" << "COMERCIAL";
-        QTest::newRow("sin fechas") << Completo.left(20) << "//" << "";
+        QTest::newRow("nombre a medias") << Completo.left(60) << "01/01/24"
+                                         << "COMERCIAL";
+        QTest::newRow("sin fechas") << Completo.left(20) << "//"
+                                    << "";
     }
     void CabeceraCorta() {
         QFETCH(QByteArray, registro);

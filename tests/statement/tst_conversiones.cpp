@@ -17,16 +17,26 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<bool>("negativo");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("es miles y decimales") << "es" << "00000001234567" << false << "12.345,67";
-        QTest::newRow("es negativo") << "es" << "00000001234567" << true << "-12.345,67";
-        QTest::newRow("es cero") << "es" << "00000000000000" << false << "0,00";
-        QTest::newRow("es cero deudor sin signo") << "es" << "00000000000000" << true << "0,00";
-        QTest::newRow("es céntimos") << "es" << "00000000000105" << false << "1,05";
-        QTest::newRow("es máximo") << "es" << "99999999999999" << false << "999.999.999.999,99";
-        QTest::newRow("es seis cifras") << "es" << "00000012345678" << true << "-123.456,78";
-        QTest::newRow("es campo de 13") << "es" << "0000000123456" << false << "12.345,60";
-        QTest::newRow("en miles y decimales") << "en" << "00000001234567" << false << "12,345.67";
-        QTest::newRow("en negativo") << "en" << "00000001234567" << true << "-12,345.67";
+        QTest::newRow("es miles y decimales") << "es"
+                                              << "00000001234567" << false << "12.345,67";
+        QTest::newRow("es negativo") << "es"
+                                     << "00000001234567" << true << "-12.345,67";
+        QTest::newRow("es cero") << "es"
+                                 << "00000000000000" << false << "0,00";
+        QTest::newRow("es cero deudor sin signo") << "es"
+                                                  << "00000000000000" << true << "0,00";
+        QTest::newRow("es céntimos") << "es"
+                                     << "00000000000105" << false << "1,05";
+        QTest::newRow("es máximo") << "es"
+                                   << "99999999999999" << false << "999.999.999.999,99";
+        QTest::newRow("es seis cifras") << "es"
+                                        << "00000012345678" << true << "-123.456,78";
+        QTest::newRow("es campo de 13") << "es"
+                                        << "0000000123456" << false << "12.345,60";
+        QTest::newRow("en miles y decimales") << "en"
+                                              << "00000001234567" << false << "12,345.67";
+        QTest::newRow("en negativo") << "en"
+                                     << "00000001234567" << true << "-12,345.67";
     }
     void PasaImporte() {
         QFETCH(QString, local);
@@ -60,10 +70,18 @@ private slots:
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("doce") << "es" << "00012" << "12";
-        QTest::newRow("miles es") << "es" << "01234" << "1.234";
-        QTest::newRow("miles en") << "en" << "01234" << "1,234";
-        QTest::newRow("cero") << "es" << "00000" << "0";
+        QTest::newRow("doce") << "es"
+                              << "00012"
+                              << "12";
+        QTest::newRow("miles es") << "es"
+                                  << "01234"
+                                  << "1.234";
+        QTest::newRow("miles en") << "en"
+                                  << "01234"
+                                  << "1,234";
+        QTest::newRow("cero") << "es"
+                              << "00000"
+                              << "0";
     }
     void PasaNumero() {
         QFETCH(QString, local);
@@ -81,11 +99,16 @@ private slots:
     void PasaFecha6a8_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("normal") << "150630" << "30/06/15";
-        QTest::newRow("fin de siglo") << "991231" << "31/12/99";
-        QTest::newRow("corta") << "1506" << "06/15/";
-        QTest::newRow("vacía") << "" << "//";
-        QTest::newRow("sin comprobar") << "991399" << "99/13/99";
+        QTest::newRow("normal") << "150630"
+                                << "30/06/15";
+        QTest::newRow("fin de siglo") << "991231"
+                                      << "31/12/99";
+        QTest::newRow("corta") << "1506"
+                               << "06/15/";
+        QTest::newRow("vacía") << ""
+                               << "//";
+        QTest::newRow("sin comprobar") << "991399"
+                                       << "99/13/99";
     }
     void PasaFecha6a8() {
         QFETCH(QString, campo);

@@ -40,23 +40,27 @@ private slots:
         QTest::addColumn<QStringList>("lineas");
         QTest::newRow("CRLF") << QByteArray("11a\r\n22b\r\n") << QStringList{"11a", "22b"};
         QTest::newRow("LF") << QByteArray("11a\n22b\n") << QStringList{"11a", "22b"};
-        QTest::newRow("sin fin de línea al final") << QByteArray("11a\r\n22b")
-                                                   << QStringList{"11a", "22b"};
-        QTest::newRow("líneas vacías") << QByteArray("\r\n11a\r\n\r\n") << QStringList{"", "11a", ""};
+        QTest::newRow("sin fin de línea al final")
+            << QByteArray("11a\r\n22b") << QStringList{"11a", "22b"};
+        QTest::newRow("líneas vacías")
+            << QByteArray("\r\n11a\r\n\r\n") << QStringList{"", "11a", ""};
         QTest::newRow("CR suelto dentro") << QByteArray("1\r1\r\n") << QStringList{"1\r1"};
-        QTest::newRow("Ctrl-Z tras el 88") << QByteArray("11a\r\n88\r\n\x1a" "22 oculto\r\n")
+        QTest::newRow("Ctrl-Z tras el 88") << QByteArray("11a\r\n88\r\n\x1a"
+                                                         "22 oculto\r\n")
                                            << QStringList{"11a", "88"};
-        QTest::newRow("Ctrl-Z a media línea") << QByteArray("11a\r\n22b\x1a" "cd\r\n33\r\n")
+        QTest::newRow("Ctrl-Z a media línea") << QByteArray("11a\r\n22b\x1a"
+                                                            "cd\r\n33\r\n")
                                               << QStringList{"11a", "22b"};
         QTest::newRow("vacío") << QByteArray() << QStringList{};
         QTest::newRow("Windows-1252") << QByteArray("MU\xD1OZ \x80 \x93x\x94\r\n")
                                       << QStringList{QString::fromUtf8("MUÑOZ € “x”")};
         QTest::newRow("UTF-8") << QByteArray("MU\xC3\x91OZ \xE2\x82\xAC\r\n")
                                << QStringList{QString::fromUtf8("MUÑOZ €")};
-        QTest::newRow("UTF-8 con marca") << QByteArray("\xEF\xBB\xBF" "11\xC3\x91\r\n22\r\n")
+        QTest::newRow("UTF-8 con marca") << QByteArray("\xEF\xBB\xBF"
+                                                       "11\xC3\x91\r\n22\r\n")
                                          << QStringList{QString::fromUtf8("11Ñ"), "22"};
-        QTest::newRow("UTF-8 inválido es 1252") << QByteArray("\xC3\x28 \xD1\r\n")
-                                                << QStringList{QString::fromUtf8("Ã( Ñ")};
+        QTest::newRow("UTF-8 inválido es 1252")
+            << QByteArray("\xC3\x28 \xD1\r\n") << QStringList{QString::fromUtf8("Ã( Ñ")};
         QTest::newRow("decide por línea")
             << QByteArray("\xC3\x91\r\n\xD1\r\n")
             << QStringList{QString::fromUtf8("Ñ"), QString::fromUtf8("Ñ")};

@@ -41,7 +41,9 @@ public:
     TResultado R;
 };
 
-QString Fixture(const char* Nombre) { return QString(FIXTURES_DIR "/") + Nombre; }
+QString Fixture(const char* Nombre) {
+    return QString(FIXTURES_DIR "/") + Nombre;
+}
 
 QStringList Fila(const TModeloMovimientos& Modelo, int F) {
     QStringList Textos;
@@ -67,15 +69,16 @@ private slots:
         const TResultado R = TCarga(Fixture("basico.n43"), Modelo).Espera();
         QVERIFY(!R.Error.Hay);
         QCOMPARE(Modelo.rowCount(), 3);
-        QCOMPARE(Fila(Modelo, 0), (QStringList{"0418", "05/01/24", "06/01/24", "02", "123",
-                                               "125,50", Blancos14, "0000001234", "REF000000001",
-                                               "REFERENCIA DOS  "}));
+        QCOMPARE(Fila(Modelo, 0),
+                 (QStringList{"0418", "05/01/24", "06/01/24", "02", "123", "125,50", Blancos14,
+                              "0000001234", "REF000000001", "REFERENCIA DOS  "}));
         QCOMPARE(Modelo.Texto(1, ColImporteDebe), Blancos14);
         QCOMPARE(Modelo.Texto(1, ColImporteHaber), QString("1.000,00"));
         QCOMPARE(Modelo.Texto(1, ColReferencia2), QString::fromUtf8("EMPRESA SÁNCHEZ "));
         for (int F = 0; F < 3; ++F)
             QCOMPARE(Modelo.Posicion(F), F + 1);
-        QCOMPARE(R.Resumen, (QStringList{"12.345,67", "13.094,67", "2", "251,00", "1", "1.000,00"}));
+        QCOMPARE(R.Resumen,
+                 (QStringList{"12.345,67", "13.094,67", "2", "251,00", "1", "1.000,00"}));
     }
 
     // Cualquier clave distinta de "1" es haber.

@@ -24,7 +24,9 @@ TSalida Ejecuta(const QStringList& Argumentos, const QString& Local = "es_ES.UTF
             QString::fromUtf8(Proceso.readAllStandardError())};
 }
 
-QString Fixture(const QString& Nombre) { return QString(FIXTURES_DIR "/") + Nombre; }
+QString Fixture(const QString& Nombre) {
+    return QString(FIXTURES_DIR "/") + Nombre;
+}
 
 } // namespace
 
@@ -35,8 +37,8 @@ private slots:
     void ListadoExacto() {
         QFile Esperado(Fixture("basico.listado"));
         QVERIFY(Esperado.open(QIODevice::ReadOnly));
-        const QString Texto = QString::fromUtf8(Esperado.readAll())
-                                  .replace("@FICHERO@", Fixture("basico.n43"));
+        const QString Texto =
+            QString::fromUtf8(Esperado.readAll()).replace("@FICHERO@", Fixture("basico.n43"));
         const TSalida R = Ejecuta({Fixture("basico.n43")});
         QCOMPARE(R.Estado, 0);
         QCOMPARE(R.Salida, Texto);
@@ -55,8 +57,10 @@ private slots:
     void SeparadoresDelEntorno_data() {
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("saldo");
-        QTest::newRow("español") << "es_ES.UTF-8" << "Saldo Inicial: 12.345,67\n";
-        QTest::newRow("inglés") << "en_US.UTF-8" << "Saldo Inicial: 12,345.67\n";
+        QTest::newRow("español") << "es_ES.UTF-8"
+                                 << "Saldo Inicial: 12.345,67\n";
+        QTest::newRow("inglés") << "en_US.UTF-8"
+                                << "Saldo Inicial: 12,345.67\n";
     }
     void SeparadoresDelEntorno() {
         QFETCH(QString, local);
@@ -71,7 +75,8 @@ private slots:
         QTest::newRow("vacío") << Fixture("vacio.n43") << "no es un extracto";
         QTest::newRow("no existe") << Fixture("no-existe.n43") << "No se puede leer";
         QTest::newRow("carpeta") << QString(FIXTURES_DIR) << "No se puede leer";
-        QTest::newRow("dispositivo") << "/dev/zero" << "No se puede leer";
+        QTest::newRow("dispositivo") << "/dev/zero"
+                                     << "No se puede leer";
     }
     void NoLegible() {
         QFETCH(QString, fichero);
