@@ -1,12 +1,25 @@
 #include "Aplicacion.h"
 
+#include "Conversiones.h"
 #include "Errores.h"
+#include "Tipos.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStyleFactory>
 
 TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void TAplicacion::IniciaAplicacion() {
+    FijaRutaAplicacion();
+    LeeConfiguracionRegional();
+    AplicaEstilo(QStringLiteral("Aqua Light Slate"));
+    // Título de la barra de tareas. Sin nombre para mostrar: Qt lo añadiría al de la ventana.
+    setApplicationName(QStringLiteral("Lumbre 43 ( Visor de norma AEB43 )"));
+    setDesktopFileName(QStringLiteral("lumbre43"));
+    setWindowIcon(QIcon(QStringLiteral(":/imagenes/lumbre43.png")));
+}
 
 bool TAplicacion::AplicaEstilo(const QString& Nombre) {
     QFile Hoja(QStringLiteral(":/estilos/%1.qss").arg(Nombre));

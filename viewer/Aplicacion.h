@@ -9,6 +9,9 @@ class TAplicacion : public QApplication {
 public:
     TAplicacion(int& argc, char** argv);
 
+    // Ruta del programa, configuración regional, estilo, título de la barra de tareas e icono.
+    void IniciaAplicacion();
+
     // Aplica el estilo de ese nombre, guardado en los recursos, sobre Fusion.
     // Si no se puede, lo dice y la aplicación sigue sin estilo.
     bool AplicaEstilo(const QString& Nombre);
