@@ -1,0 +1,112 @@
+// Medidas de la ventana real abriendo un extracto de 1.000.000 de movimientos:
+// cabecera a la vista, primera pantalla de filas, fin de la carga, el mayor tiempo sin
+// atender eventos y la memoria por movimiento.
+// Uso: QT_QPA_PLATFORM=offscreen bench_ventana [carpeta de trabajo] [movimientos]
+
+#include "Aplicacion.h"
+#include "Conversiones.h"
+#include "Datos.h"
+#include "GeneradorExtractos.h"
+#include "Medidas.h"
+#include "ModeloMovimientos.h"
+#include "Principal.h"
+#include "Tipos.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+struct TTiempos {
+    double Cabecera = 0, PrimeraPantalla = 0, FinCarga = 0, MayorHueco = 0;
+    qint64 MemoriaPorMovimiento = 0;
+};
+
+TTiempos MideApertura(const QString& Fichero, qint64 Movimientos) {
+    TfrmPrincipal Ventana;
+    Ventana.show();
+    QCoreApplication::processEvents();
+    const qint64 MemoriaVacia = MemoriaActual();
+    const int Pantalla = Ventana.lvEuros->viewport()->height() /
+                         Ventana.lvEuros->verticalHeader()->defaultSectionSize();
+
+    TTiempos T;
+    QElapsedTimer Reloj;
+    Reloj.start();
+    // Cada vuelta del bucle de eventos dispara este temporizador: el hueco mayor entre
+    // dos disparos es lo que la ventana tarda como mucho en responder.
+    QTimer Latido;
+    qint64 UltimoLatido = 0;
+    qint64 MayorHueco = 0;
+    QObject::connect(&Latido, &QTimer::timeout, [&] {
+        const qint64 Ahora = Reloj.nsecsElapsed();
+        MayorHueco = std::max(MayorHueco, Ahora - UltimoLatido);
+        UltimoLatido = Ahora;
+    });
+    Ventana.AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+    T.Cabecera = Reloj.nsecsElapsed() / 1e9;
+    if (Ventana.statFechaIni->text().isEmpty())
+        qFatal("sin cabecera");
+    UltimoLatido = Reloj.nsecsElapsed();
+    Latido.start(0);
+    while (Ventana.Modelo()->rowCount() < Pantalla)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Ventana.lvEuros->viewport()->repaint();
+    T.PrimeraPantalla = Reloj.nsecsElapsed() / 1e9;
+    while (Ventana.CargasSinTerminar() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    T.FinCarga = Reloj.nsecsElapsed() / 1e9;
+    Latido.stop();
+    T.MayorHueco = MayorHueco / 1e9;
+    if (Ventana.Modelo()->rowCount() != Movimientos)
+        qFatal("faltan filas");
+    T.MemoriaPorMovimiento = (MemoriaActual() - MemoriaVacia) / Movimientos;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return T;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TAplicacion Aplicacion(argc, argv);
+    LeeConfiguracionRegional();
+    FijaRutaAplicacion();
+    TdmDatos Datos;
+    const QString Carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    const qint64 Movimientos = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1'000'000;
+    const QString Fichero =
+        QDir(Carpeta).filePath(QStringLiteral("lumbre43-%1.n43").arg(Movimientos));
+    if (!QFileInfo::exists(Fichero))
+        EscribeExtracto(Fichero, {Movimientos, 99'999, 43});
+
+    std::printf("== ventana abriendo %lld movimientos (%.1f MB) ==\n",
+                static_cast<long long>(Movimientos), QFileInfo(Fichero).size() / 1e6);
+    const double Base = LineaBase(Fichero, 3);
+    Informa("línea base: leer bytes y partir líneas", Base, Base);
+    std::vector<TTiempos> Pasadas;
+    for (int I = 0; I < 3; ++I)
+        Pasadas.push_back(MideApertura(Fichero, Movimientos));
+    auto MedianaDe = [&Pasadas](auto Campo) {
+        std::vector<double> Valores;
+        for (const TTiempos& P : Pasadas)
+            Valores.push_back(static_cast<double>(P.*Campo));
+        std::sort(Valores.begin(), Valores.end());
+        return Valores[Valores.size() / 2];
+    };
+    std::printf("%-44s %9.1f ms\n", "cabecera a la vista", MedianaDe(&TTiempos::Cabecera) * 1e3);
+    std::printf("%-44s %9.1f ms\n", "primera pantalla de filas",
+                MedianaDe(&TTiempos::PrimeraPantalla) * 1e3);
+    Informa("todas las filas (FinCarga)", MedianaDe(&TTiempos::FinCarga), Base);
+    std::printf("%-44s %9.1f ms\n", "mayor tiempo sin atender eventos",
+                MedianaDe(&TTiempos::MayorHueco) * 1e3);
+    // Solo la primera pasada: después la memoria liberada se reutiliza y no se ve.
+    std::printf("%-44s %9lld bytes\n", "memoria residente por movimiento",
+                static_cast<long long>(Pasadas.front().MemoriaPorMovimiento));
+    std::printf("%-44s %9.1f MB\n", "memoria residente máxima", MemoriaMaxima() / 1e6);
+    return 0;
+}
