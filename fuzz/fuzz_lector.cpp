@@ -1,0 +1,135 @@
+// libFuzzer: el lector de líneas, las cuatro conversiones y LeeCabecera sobre un
+// fichero con los bytes de la entrada, comparados con las reglas de lectura.
+
+#include "Cabecera.h"
+#include "Conversiones.h"
+#include "Errores.h"
+#include "FicheroTemporal.h"
+#include "LectorLineas.h"
+#include "Oraculo.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Los primeros bytes de la línea, mientras sean ASCII: así debe empezar el texto leído.
+QByteArray PrefijoAscii(const QByteArray& Linea) {
+    qsizetype N = 0;
+    while (N < Linea.size() && N < TLectorLineas::LongitudMaxima &&
+           static_cast<unsigned char>(Linea[N]) < 0x80)
+        ++N;
+    return Linea.left(N);
+}
+
+bool SoloCifras(QStringView Texto) {
+    for (QChar C : Texto) {
+        if (C < u'0' || C > u'9')
+            return false;
+    }
+    return true;
+}
+
+// Céntimos que vale un campo de importe de cifras: 12 enteras y hasta 2 decimales.
+qint64 CentimosDe(QStringView Importe) {
+    const qint64 Enteros = Importe.left(12).isEmpty() ? 0 : Importe.left(12).toLongLong();
+    const QStringView Decimal = Importe.size() > 12 ? Importe.mid(12, 2) : QStringView();
+    const qint64 Decimales = Decimal.isEmpty() ? 0 : Decimal.toLongLong();
+    return Enteros * 100 + (Decimal.size() == 1 ? Decimales * 10 : Decimales);
+}
+
+// PasaImporte convierte si y solo si el campo son cifras, y el texto vale lo mismo.
+void CompruebaImporte(QStringView Importe, bool ConNegativo) {
+    QString Texto;
+    try {
+        Texto = PasaImporte(Importe, ConNegativo, true);
+    } catch (const EConversion&) {
+        Exige(Importe.isEmpty() || !SoloCifras(Importe), "PasaImporte rechaza cifras");
+        return;
+    }
+    Exige(!Importe.isEmpty() && SoloCifras(Importe), "PasaImporte acepta algo que no son cifras");
+    const qint64 Centimos = CentimosDe(Importe);
+    Exige(Texto.startsWith(u'-') == (ConNegativo && Centimos != 0), "signo del importe");
+    QString Cifras;
+    for (QChar C : Texto) {
+        if (C.isDigit())
+            Cifras += C;
+    }
+    Exige(Cifras.toLongLong() == Centimos, "valor del importe");
+    Exige(Texto.at(Texto.size() - 3) == ConfiguracionRegional.SeparadorDecimal,
+          "dos decimales tras el separador");
+}
+
+void CompruebaNumero(QStringView Numero) {
+    try {
+        const QString Texto = PasaNumero(Numero);
+        Exige(!Numero.isEmpty() && SoloCifras(Numero), "PasaNumero acepta algo que no es número");
+        QString Cifras = Texto;
+        Cifras.remove(ConfiguracionRegional.SeparadorMiles);
+        Exige(Cifras.toLongLong() == Numero.toLongLong(), "valor del número");
+    } catch (const EConversion&) {
+        Exige(Numero.isEmpty() || !SoloCifras(Numero), "PasaNumero rechaza un número");
+    }
+}
+
+void CompruebaLinea(const QString& Linea) {
+    int Tipo = -1;
+    if (ObtenTipoRegistro(Linea, Tipo))
+        Exige(Tipo >= -9 && Tipo <= 99, "tipo de dos caracteres");
+    for (const Registro::TCampo C : {Registro11::FechaInicial, Registro22::FechaOperacion,
+                                     Registro22::FechaValor, Registro11::FechaFinal}) {
+        const QStringView Fecha = Campo(Linea, C);
+        Exige(PasaFecha6a8(Fecha).size() == Fecha.size() + 2, "PasaFecha6a8 añade dos barras");
+    }
+    CompruebaImporte(Campo(Linea, Registro11::SaldoInicial), true);
+    CompruebaImporte(Campo(Linea, Registro22::Importe), false);
+    CompruebaImporte(Campo(Linea, Registro33::SaldoFinal), true);
+    CompruebaNumero(Campo(Linea, Registro33::ApuntesDebe));
+    CompruebaNumero(Campo(Linea, Registro33::ApuntesHaber));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication Aplicacion(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
+    static TFicheroTemporal Fichero;
+    Fichero.Escribe(Datos, Tamano);
+    const QList<QByteArray> Esperadas = LineasEsperadas(Datos, Tamano);
+
+    Exige(TLectorLineas::DecodificaLinea(reinterpret_cast<const char*>(Datos),
+                                         static_cast<qsizetype>(Tamano))
+                  .size() <= TLectorLineas::LongitudMaxima,
+          "DecodificaLinea no recorta");
+
+    TLectorLineas Lector;
+    Exige(Lector.Abre(Fichero.Nombre()), "no abre un fichero normal");
+    QString Linea;
+    qsizetype N = 0;
+    while (Lector.LeeLinea(Linea)) {
+        Exige(N < Esperadas.size(), "más líneas de las que hay");
+        Exige(Lector.NumeroLinea() == N + 1, "número de línea");
+        Exige(Linea.size() <= TLectorLineas::LongitudMaxima, "línea sin recortar");
+        const QByteArray Prefijo = PrefijoAscii(Esperadas[N]);
+        Exige(Linea.startsWith(QLatin1StringView(Prefijo)), "texto distinto de sus bytes");
+        if (Prefijo.size() == Esperadas[N].size())
+            Exige(Linea.size() == Prefijo.size(), "línea ASCII más larga que sus bytes");
+        CompruebaLinea(Linea);
+        ++N;
+    }
+    Exige(N == Esperadas.size(), "menos líneas de las que hay");
+
+    bool HayCabecera = false;
+    for (const QByteArray& Esperada : Esperadas)
+        HayCabecera = HayCabecera || TipoEsperado(Esperada) == 11;
+    TCabecera Cabecera;
+    TFalloCabecera Fallo = TFalloCabecera::NoSePuedeLeer;
+    Exige(LeeCabecera(Fichero.Nombre(), Cabecera, &Fallo) == HayCabecera, "LeeCabecera");
+    Exige(Fallo == (HayCabecera ? TFalloCabecera::Ninguno : TFalloCabecera::NoEsExtracto),
+          "motivo de LeeCabecera");
+    if (HayCabecera)
+        Exige(Cabecera.CCC.size() <= 20 && Cabecera.Nombre.size() <= 26, "campos de la cabecera");
+    return 0;
+}
