@@ -12,7 +12,7 @@ QString FicheroAyuda;
 TdmDatos* dmDatos = nullptr;
 
 TdmDatos::TdmDatos(QObject* Padre)
-    : QObject(Padre), FImpresora(std::make_unique<QPrinter>()),
+    : QObject(Padre), FImpresora(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       FAbrir(std::make_unique<QFileDialog>()),
       FImprimir(std::make_unique<QPrintDialog>(FImpresora.get())) {
     setObjectName(QStringLiteral("dmDatos"));

@@ -4,6 +4,8 @@
 #include "Controles.h"
 #include "Datos.h"
 #include "Errores.h"
+#include "ImpresionListado.h"
+#include "LienzoImpresora.h"
 #include "Listas.h"
 #include "ModeloMovimientos.h"
 #include "Tipos.h"
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -33,6 +36,10 @@ TfrmPrincipal* frmPrincipal = nullptr;
 TfrmPrincipal::TAccionSalida TfrmPrincipal::TerminaProceso = [](int Estado) {
     std::fflush(nullptr);
     std::_Exit(Estado);
+};
+
+TfrmPrincipal::TCreaLienzo TfrmPrincipal::CreaLienzo = [](QPrinter* Impresora) {
+    return std::unique_ptr<TLienzoListado>(new TLienzoImpresora(Impresora));
 };
 
 namespace {
@@ -390,7 +397,44 @@ void TfrmPrincipal::OrdenaListaColumnClick(int Columna) {
 void TfrmPrincipal::lvEurosSelectItem(const QItemSelection&, const QItemSelection&) {}
 
 void TfrmPrincipal::Imprimir() {
-    CompruebaFicheroAbierto();
+    if (CompruebaFicheroAbierto())
+        ImprimeListado(lvEuros);
+}
+
+// Qt no avisa de que falte impresora: sin ninguna, el diálogo ofrece el PDF.
+void TfrmPrincipal::ImprimeListado(QTableView* List) {
+    QPrintDialog* Dialogo = dmDatos->dlgImprimir;
+    Dialogo->setOptions(QAbstractPrintDialog::PrintToFile);
+    if (Dialogo->exec() != QDialog::Accepted)
+        return;
+    const std::unique_ptr<TLienzoListado> Lienzo = CreaLienzo(Dialogo->printer());
+    QCoreApplication::processEvents();
+    PonOcupado();
+    if (!Lienzo->Empieza()) {
+        QuitaOcupado();
+        QMessageBox::critical(this, TituloAviso,
+                              QStringLiteral("Imposible inicializar la impresora"));
+        return;
+    }
+    const auto* Modelo = static_cast<const TModeloMovimientos*>(List->model());
+    TImpresionListado(*Lienzo).Imprime(DatosListado(), *Modelo);
+    Lienzo->Termina();
+    QuitaOcupado();
+}
+
+// Lo que muestra la ventana ahora, no lo que diga el fichero.
+TDatosListado TfrmPrincipal::DatosListado() const {
+    TDatosListado Datos;
+    Datos.NombreFichero = NombreFichero;
+    Datos.CCC = statCCC->text();
+    Datos.Nombre = statNombre->text();
+    Datos.FechaIni = statFechaIni->text();
+    Datos.FechaFin = statFechaFin->text();
+    Datos.SaldoIni = statESaldoIni->text();
+    Datos.SaldoFin = statESaldoFin->text();
+    Datos.TotalDebe = statETotalDebe->text();
+    Datos.TotalHaber = statETotalHaber->text();
+    return Datos;
 }
 
 void TfrmPrincipal::MuestraAcerca() {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -14,6 +15,9 @@ class QItemSelection;
 class TModeloMovimientos;
 class TThread;
 class TListaEur;
+class TLienzoListado;
+class QPrinter;
+struct TDatosListado;
 
 // Ventana principal: cabecera de la cuenta, saldos, totales y la lista de movimientos.
 class TfrmPrincipal : public QWidget {
@@ -22,6 +26,9 @@ public:
     // Cómo acaba el proceso al cerrar la ventana; las pruebas la cambian.
     using TAccionSalida = std::function<void(int Estado)>;
     static TAccionSalida TerminaProceso;
+    // Lienzo sobre la impresora elegida; las pruebas lo cambian para ver qué se dibuja.
+    using TCreaLienzo = std::function<std::unique_ptr<TLienzoListado>(QPrinter* Impresora)>;
+    static TCreaLienzo CreaLienzo;
 
     explicit TfrmPrincipal(QWidget* Padre = nullptr);
     ~TfrmPrincipal() override;
@@ -100,6 +107,8 @@ private:
     void Avisa(const QString& Texto);
 
     void Imprimir();
+    void ImprimeListado(QTableView* List);
+    TDatosListado DatosListado() const;
     void MuestraAcerca();
 
     int NumeroIndice = 0;

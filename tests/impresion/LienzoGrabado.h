@@ -1,0 +1,51 @@
+#pragma once
+
+#include "LienzoListado.h"
+
+#include <QApplication>
+#include <QList>
+#include <QStringList>
+
+// Lo que se dibujó: el texto de cada línea de cada página y lo que no cuadra.
+struct TGrabacion {
+    bool Empezado = false;
+    bool Terminado = false;
+    bool CursorOcupado = false;
+    QList<QStringList> Paginas;
+    QStringList Fallos;
+};
+
+// Lienzo de pruebas: anota en una TGrabacion en vez de pintar.
+class TLienzoGrabado : public TLienzoListado {
+public:
+    TLienzoGrabado(TGrabacion& Grabacion, int Ultima, bool PuedeEmpezar = true)
+        : G(Grabacion), FUltima(Ultima), FPuedeEmpezar(PuedeEmpezar) {}
+
+    bool Empieza() override {
+        G.Empezado = true;
+        G.Paginas = {QStringList()};
+        return FPuedeEmpezar;
+    }
+    void Termina() override { G.Terminado = true; }
+    int UltimaLinea() const override { return FUltima; }
+    // Las líneas de una página van seguidas desde 0 y sin pasar de la última.
+    void EscribeLinea(int Linea, const QString& Texto) override {
+        const QCursor* Cursor = QApplication::overrideCursor();
+        G.CursorOcupado = Cursor && Cursor->shape() == Qt::WaitCursor;
+        QStringList& Pagina = G.Paginas.back();
+        if (Linea != Pagina.size() || Linea > FUltima)
+            G.Fallos << QStringLiteral("página %1: línea %2 tras %3 escritas")
+                            .arg(G.Paginas.size())
+                            .arg(Linea)
+                            .arg(Pagina.size());
+        while (Pagina.size() <= Linea)
+            Pagina << QString();
+        Pagina[Linea] = Texto;
+    }
+    void NuevaPagina() override { G.Paginas.append(QStringList()); }
+
+private:
+    TGrabacion& G;
+    int FUltima;
+    bool FPuedeEmpezar;
+};

@@ -1,0 +1,119 @@
+#include "ImpresionListado.h"
+#include "LienzoGrabado.h"
+#include "ModeloMovimientos.h"
+
+#include <QtTest>
+
+using TPaginas = QList<QStringList>;
+
+namespace {
+
+TDatosListado Datos() {
+    TDatosListado D;
+    D.NombreFichero = QStringLiteral("/tmp/extracto.n43");
+    D.CCC = QStringLiteral("2100.0418.0123456789");
+    D.Nombre = QStringLiteral("COMERCIAL");
+    D.FechaIni = QStringLiteral("01/01/24");
+    D.FechaFin = QStringLiteral("31/01/24");
+    D.SaldoIni = QStringLiteral("1,00");
+    D.SaldoFin = QStringLiteral("2,00");
+    D.TotalDebe = QStringLiteral("3,00");
+    D.TotalHaber = QStringLiteral("4,00");
+    return D;
+}
+
+// Funciones y no constantes: las cabeceras son globales de otra unidad.
+QStringList Iniciales() {
+    return Listado::LineasIniciales(Datos());
+}
+QStringList Finales() {
+    return Listado::LineasFinales(Datos());
+}
+QStringList Cabeceras() {
+    return {Listado::Cabecera1, Listado::Cabecera2};
+}
+
+// Movimientos de oficina "0001", "0002"...: se reconocen en la página por su número.
+void LlenaModelo(TModeloMovimientos& Modelo, int Filas) {
+    for (int N = 1; N <= Filas; ++N) {
+        TTextosFila Textos;
+        Textos[ColOficina] = QStringLiteral("%1").arg(N, 4, 10, QLatin1Char('0'));
+        Textos[ColImporteDebe] = QStringLiteral("%1,00").arg(N);
+        Modelo.AnadeFila(Textos, N);
+    }
+}
+
+// Las líneas de los movimientos Desde..Hasta, contados desde 1.
+QStringList Movimientos(int Desde, int Hasta) {
+    TModeloMovimientos Modelo;
+    LlenaModelo(Modelo, Hasta);
+    QStringList Lineas;
+    for (int Fila = Desde - 1; Fila < Hasta; ++Fila)
+        Lineas << Listado::LineaMovimiento(Modelo, Fila);
+    return Lineas;
+}
+
+} // namespace
+
+class TPruebaImpresionListado : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Cada página llena hasta la última línea; las siguientes abren con las dos
+    // cabeceras, sin línea en blanco, y tras el cierre no queda página de más.
+    void paginas_data() {
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("ultima");
+        QTest::addColumn<TPaginas>("esperado");
+        QTest::newRow("lista vacía") << 0 << 60 << TPaginas{Iniciales() + Finales()};
+        QTest::newRow("el cierre en la última línea")
+            << 2 << 13 << TPaginas{Iniciales() + Movimientos(1, 2) + Finales()};
+        QTest::newRow("el cierre abre página")
+            << 3 << 13
+            << TPaginas{Iniciales() + Movimientos(1, 3) + QStringList{QString()},
+                        Cabeceras() + Finales().mid(1)};
+        QTest::newRow("la línea vacía abre página")
+            << 4 << 13 << TPaginas{Iniciales() + Movimientos(1, 4), Cabeceras() + Finales()};
+        QTest::newRow("tres páginas")
+            << 20 << 13
+            << TPaginas{Iniciales() + Movimientos(1, 4), Cabeceras() + Movimientos(5, 16),
+                        Cabeceras() + Movimientos(17, 20) + Finales()};
+        QTest::newRow("la línea vacía tras las cabeceras pasa de página")
+            << 5 << 8
+            << TPaginas{Iniciales().mid(0, 9),
+                        Cabeceras() + Iniciales().mid(9) + Movimientos(1, 5) +
+                            QStringList{QString()},
+                        Cabeceras() + Finales().mid(1)};
+    }
+    void paginas() {
+        QFETCH(int, filas);
+        QFETCH(int, ultima);
+        QFETCH(TPaginas, esperado);
+        TModeloMovimientos Modelo;
+        LlenaModelo(Modelo, filas);
+        TGrabacion Grabacion;
+        TLienzoGrabado Lienzo(Grabacion, ultima);
+        Grabacion.Paginas = {QStringList()};
+        TImpresionListado(Lienzo).Imprime(Datos(), Modelo);
+        QCOMPARE(Grabacion.Fallos, QStringList());
+        QCOMPARE(Grabacion.Paginas, esperado);
+    }
+
+    // Las filas salen en el orden actual del modelo, no en el del fichero.
+    void ordenActual() {
+        TModeloMovimientos Modelo;
+        LlenaModelo(Modelo, 4);
+        Modelo.Reordena({3, 0, 2, 1});
+        TGrabacion Grabacion;
+        TLienzoGrabado Lienzo(Grabacion, 60);
+        Grabacion.Paginas = {QStringList()};
+        TImpresionListado(Lienzo).Imprime(Datos(), Modelo);
+        const QStringList M = Movimientos(1, 4);
+        QCOMPARE(Grabacion.Paginas.size(), 1);
+        QCOMPARE(Grabacion.Paginas[0].mid(Iniciales().size(), 4),
+                 QStringList({M[3], M[0], M[2], M[1]}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TPruebaImpresionListado)
+#include "PruebaImpresionListado.moc"

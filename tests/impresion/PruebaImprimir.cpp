@@ -1,0 +1,331 @@
+#include "Aplicacion.h"
+#include "Datos.h"
+#include "LienzoGrabado.h"
+#include "Modales.h"
+#include "ModeloMovimientos.h"
+#include "Principal.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using TPaginas = QList<QStringList>;
+
+namespace {
+
+QString Fixture(const char* Nombre) {
+    return QStringLiteral(FIXTURES_DIR "/") + Nombre;
+}
+
+const QStringList Cabeceras{QStringLiteral("Ofic F.Operac F.Valor  Cpto Cpto       Importe Debe"
+                                           "      Importe Haber  NºDocumen Referencia 1 "
+                                           "Referencia 2"),
+                            QStringLiteral("                       Comn Ppio")};
+
+// El listado esperado de basico.n43, línea a línea, con su ruta en el título.
+QStringList ListadoBasico(const QString& Ruta) {
+    QFile Fichero(Fixture("basico.listado"));
+    if (!Fichero.open(QIODevice::ReadOnly))
+        return {};
+    QString Texto = QString::fromUtf8(Fichero.readAll());
+    Texto.replace(QStringLiteral("@FICHERO@"), Ruta);
+    QStringList Lineas = Texto.split(QLatin1Char('\n'));
+    if (Lineas.last().isEmpty())
+        Lineas.removeLast();
+    return Lineas;
+}
+
+// Como el usuario: "imprimir a fichero (PDF)" y el nombre del fichero.
+void EligePdf(QPrintDialog* Dialogo, const QString& Pdf) {
+    auto* Impresoras = Dialogo->findChild<QComboBox*>(QStringLiteral("printers"));
+    Impresoras->setCurrentIndex(Impresoras->findText(QStringLiteral("PDF"), Qt::MatchContains));
+    Dialogo->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(Pdf);
+    Dialogo->accept();
+}
+
+QString QuitaBlancosFinales(QString Linea) {
+    while (Linea.endsWith(QLatin1Char(' ')))
+        Linea.chop(1);
+    return Linea;
+}
+
+// Las líneas con texto, sin los blancos del final.
+QStringList LineasConTexto(const QStringList& Lineas) {
+    QStringList Con;
+    for (const QString& Linea : Lineas) {
+        if (!Linea.trimmed().isEmpty())
+            Con << QuitaBlancosFinales(Linea);
+    }
+    return Con;
+}
+
+QString Ejecuta(const QString& Programa, const QStringList& Argumentos) {
+    QProcess Proceso;
+    Proceso.start(Programa, Argumentos);
+    if (!Proceso.waitForFinished(60000) || Proceso.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(Proceso.readAllStandardOutput());
+}
+
+} // namespace
+
+class TPruebaImprimir : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FTemporal;
+    std::unique_ptr<TdmDatos> FDatos;
+    std::unique_ptr<TfrmPrincipal> F;
+    TfrmPrincipal::TCreaLienzo FLienzoReal;
+    TGrabacion G;
+    int FUltimaLinea = 60;
+    bool FDialogoVisto = false;
+    // Dueño de las respuestas al diálogo de imprimir: las que sobran mueren con la prueba.
+    std::unique_ptr<QObject> FRespuestas;
+
+    void Carga(const QString& Fichero) {
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+        QTRY_COMPARE(F->CargasSinTerminar(), 0);
+    }
+    // Actúa sobre el diálogo de imprimir en cuanto aparece.
+    void RespondeImpresion(std::function<void(QPrintDialog*)> Accion) {
+        auto* Reloj = new QTimer(FRespuestas.get());
+        connect(Reloj, &QTimer::timeout, [this, Reloj, Accion] {
+            auto* Dialogo = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!Dialogo || !Dialogo->isVisible())
+                return;
+            Reloj->stop();
+            FDialogoVisto = true;
+            Accion(Dialogo);
+        });
+        Reloj->start(10);
+    }
+    // Acepta el diálogo de imprimir, a un PDF.
+    void AceptaImpresion(const QString& Pdf, std::function<void(QPrintDialog*)> Despues = {}) {
+        RespondeImpresion([Pdf, Despues](QPrintDialog* Dialogo) {
+            EligePdf(Dialogo, Pdf);
+            if (Despues)
+                Despues(Dialogo);
+        });
+    }
+    void Imprime() { QTest::mouseClick(F->btnImprimir, Qt::LeftButton); }
+    QString Pdf(const char* Nombre) const {
+        return FTemporal.filePath(QString::fromLatin1(Nombre));
+    }
+    bool NadaImpreso() const { return !G.Empezado && G.Paginas.isEmpty(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(FTemporal.isValid());
+        FDatos = std::make_unique<TdmDatos>();
+        TfrmPrincipal::TerminaProceso = [](int) {};
+        FLienzoReal = TfrmPrincipal::CreaLienzo;
+    }
+
+    void init() {
+        G = TGrabacion();
+        FUltimaLinea = 60;
+        FDialogoVisto = false;
+        FRespuestas = std::make_unique<QObject>();
+        TfrmPrincipal::CreaLienzo = [this](QPrinter*) {
+            return std::make_unique<TLienzoGrabado>(G, FUltimaLinea);
+        };
+        F = std::make_unique<TfrmPrincipal>();
+        F->show();
+        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+    }
+
+    void cleanup() {
+        FRespuestas.reset();
+        F.reset();
+        TfrmPrincipal::CreaLienzo = FLienzoReal;
+    }
+
+    // Cortes: la línea del listado con la que empieza cada página tras la primera.
+    void listado_data() {
+        QTest::addColumn<int>("ultima");
+        QTest::addColumn<QList<int>>("cortes");
+        QTest::newRow("una página") << 60 << QList<int>{};
+        QTest::newRow("dos páginas") << 11 << QList<int>{12};
+        QTest::newRow("el cierre abre página") << 13 << QList<int>{14};
+        QTest::newRow("el cierre en la última línea") << 14 << QList<int>{};
+    }
+    void listado() {
+        QFETCH(int, ultima);
+        QFETCH(QList<int>, cortes);
+        const QString Fichero = Fixture("basico.n43");
+        Carga(Fichero);
+        FUltimaLinea = ultima;
+        AceptaImpresion(Pdf("listado.pdf"));
+        Imprime();
+        const QStringList Lineas = ListadoBasico(Fichero);
+        TPaginas Esperado;
+        int Desde = 0;
+        for (int Corte : cortes) {
+            Esperado << (Esperado.isEmpty() ? QStringList() : Cabeceras) +
+                            Lineas.mid(Desde, Corte - Desde);
+            Desde = Corte;
+        }
+        Esperado << (Esperado.isEmpty() ? QStringList() : Cabeceras) + Lineas.mid(Desde);
+        QCOMPARE(G.Fallos, QStringList());
+        QCOMPARE(G.Paginas, Esperado);
+        QVERIFY(G.Terminado);
+        QVERIFY(G.CursorOcupado);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Las filas salen como las ordenó el usuario, no como vienen en el fichero.
+    void ordenActual() {
+        const QString Fichero = Fixture("basico.n43");
+        Carga(Fichero);
+        F->Modelo()->Reordena({2, 0, 1});
+        AceptaImpresion(Pdf("orden.pdf"));
+        Imprime();
+        const QStringList Lineas = ListadoBasico(Fichero);
+        QCOMPARE(G.Paginas.size(), 1);
+        QCOMPARE(G.Paginas[0].mid(10, 3), QStringList({Lineas[12], Lineas[10], Lineas[11]}));
+    }
+
+    // Lo que se imprime es lo que muestra la ventana, aunque el fichero cambie después.
+    void noReleeElFichero() {
+        const QString Fichero = FTemporal.filePath(QStringLiteral("cambia.n43"));
+        QFile::remove(Fichero);
+        QVERIFY(QFile::copy(Fixture("basico.n43"), Fichero));
+        Carga(Fichero);
+        QFile::remove(Fichero);
+        QVERIFY(QFile::copy(Fixture("saldos_negativos.n43"), Fichero));
+        AceptaImpresion(Pdf("cambia.pdf"));
+        Imprime();
+        QCOMPARE(G.Paginas, TPaginas{ListadoBasico(Fichero)});
+    }
+
+    void sinCabecera() {
+        const QString Fichero = Fixture("sin_cabecera.n43");
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        Carga(Fichero);
+        QTRY_VERIFY(Aviso.Visto);
+        AceptaImpresion(Pdf("sin_cabecera.pdf"));
+        Imprime();
+        const QStringList Esperado{QStringLiteral("::DIVISA EN EUROS:: Fichero original: ") +
+                                       Fichero,
+                                   QString(),
+                                   QStringLiteral("C.C.C.:  NOMBRE: "),
+                                   QStringLiteral("Fecha Inicial:   Fecha Final: "),
+                                   QString(),
+                                   QStringLiteral("Saldo Inicial: "),
+                                   QString(),
+                                   Cabeceras[0],
+                                   Cabeceras[1],
+                                   QString(),
+                                   QString(),
+                                   QStringLiteral("Saldo Final:  Total Debe:  Total Haber: ")};
+        QCOMPARE(G.Paginas, TPaginas{Esperado});
+    }
+
+    // Sin fichero elegido, la pregunta; solo se imprime si al final se elige uno.
+    void sinFichero_data() {
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<QString>("fichero");
+        QTest::newRow("no") << int(QMessageBox::No) << QString();
+        QTest::newRow("sí y cancela el fichero") << int(QMessageBox::Yes) << QString();
+        QTest::newRow("sí y elige") << int(QMessageBox::Yes) << Fixture("basico.n43");
+    }
+    void sinFichero() {
+        QFETCH(int, respuesta);
+        QFETCH(QString, fichero);
+        TMensajeVisto Pregunta;
+        RespondeMensaje(Pregunta, QMessageBox::StandardButton(respuesta));
+        if (respuesta == QMessageBox::Yes)
+            RespondeAbrir(fichero);
+        // Se imprimen las filas que hay al cerrar el diálogo: se espera a la carga.
+        RespondeImpresion([this](QPrintDialog* Dialogo) {
+            if (!QTest::qWaitFor([this] { return F->CargasSinTerminar() == 0; }))
+                qWarning("la carga no acabó antes de imprimir");
+            EligePdf(Dialogo, Pdf("sin_fichero.pdf"));
+        });
+        Imprime();
+        QVERIFY(Pregunta.Visto);
+        QCOMPARE(Pregunta.Titulo, QStringLiteral("Atención"));
+        QCOMPARE(Pregunta.Icono, QMessageBox::Question);
+        QCOMPARE(Pregunta.Botones, QMessageBox::Yes | QMessageBox::No);
+        if (fichero.isEmpty()) {
+            QVERIFY(!FDialogoVisto);
+            QVERIFY(NadaImpreso());
+        } else {
+            QCOMPARE(G.Paginas, TPaginas{ListadoBasico(fichero)});
+        }
+    }
+
+    void cancelaImpresion() {
+        Carga(Fixture("basico.n43"));
+        RespondeImpresion([](QPrintDialog* Dialogo) { Dialogo->reject(); });
+        Imprime();
+        QVERIFY(NadaImpreso());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Un destino que no se puede escribir: el aviso, con el cursor normal, y nada más.
+    void falloAlEmpezar() {
+        TfrmPrincipal::CreaLienzo = FLienzoReal;
+        Carga(Fixture("basico.n43"));
+        const QString Imposible = FTemporal.filePath(QStringLiteral("no_existe/listado.pdf"));
+        AceptaImpresion(Pdf("valido.pdf"), [Imposible](QPrintDialog* Dialogo) {
+            Dialogo->printer()->setOutputFileName(Imposible);
+        });
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        Imprime();
+        QVERIFY(FDialogoVisto);
+        QVERIFY(Aviso.Visto);
+        QCOMPARE(Aviso.Titulo, QStringLiteral("Atención"));
+        QCOMPARE(Aviso.Texto, QStringLiteral("Imposible inicializar la impresora"));
+        QCOMPARE(Aviso.Icono, QMessageBox::Critical);
+        QVERIFY(Aviso.CursorNormal);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(!QFile::exists(Imposible));
+        QVERIFY(!QFile::exists(Pdf("valido.pdf")));
+    }
+
+    // El PDF de verdad, leído con pdftotext: cada línea, columna a columna, como el listado.
+    void pdf() {
+        TfrmPrincipal::CreaLienzo = FLienzoReal;
+        const QString Fichero = Fixture("basico.n43");
+        Carga(Fichero);
+        const QString Salida = Pdf("basico.pdf");
+        AceptaImpresion(Salida);
+        Imprime();
+        QVERIFY(QFile::exists(Salida));
+        const QString Fuentes = Ejecuta(QStringLiteral("pdffonts"), {Salida});
+        QVERIFY2(Fuentes.contains(QStringLiteral("LiberationMono")), qPrintable(Fuentes));
+        const QString Texto =
+            Ejecuta(QStringLiteral("pdftotext"), {"-fixed", "4.8", "-enc", "UTF-8", Salida, "-"});
+        QStringList Leidas = LineasConTexto(Texto.split(QLatin1Char('\n')));
+        QVERIFY(!Leidas.isEmpty());
+        // El margen de la página: lo que lleva delante el título.
+        const qsizetype Margen = Leidas[0].indexOf(QStringLiteral("::DIVISA"));
+        QVERIFY(Margen >= 0);
+        for (QString& Linea : Leidas) {
+            QVERIFY2(Linea.left(Margen).trimmed().isEmpty(), qPrintable(Linea));
+            Linea.remove(0, Margen);
+        }
+        QCOMPARE(Leidas, LineasConTexto(ListadoBasico(Fichero)));
+    }
+};
+
+int main(int argc, char** argv) {
+    TAplicacion Aplicacion(argc, argv);
+    Aplicacion.IniciaAplicacion();
+    TPruebaImprimir Prueba;
+    return QTest::qExec(&Prueba, argc, argv);
+}
+
+#include "PruebaImprimir.moc"

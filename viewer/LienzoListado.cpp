@@ -1,0 +1,3 @@
+#include "LienzoListado.h"
+
+TLienzoListado::~TLienzoListado() = default;

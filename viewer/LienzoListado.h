@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Donde se dibuja el listado: páginas de líneas numeradas desde 0.
+class TLienzoListado {
+public:
+    virtual ~TLienzoListado();
+
+    // Empieza el documento; false si la impresora no puede.
+    virtual bool Empieza() = 0;
+    // Acaba el documento y lo manda a la impresora.
+    virtual void Termina() = 0;
+    // Última línea utilizable de cada página.
+    virtual int UltimaLinea() const = 0;
+    virtual void EscribeLinea(int Linea, const QString& Texto) = 0;
+    virtual void NuevaPagina() = 0;
+};
