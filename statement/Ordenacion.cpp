@@ -1,0 +1,380 @@
+#include "Ordenacion.h"
+
+#include "Conversiones.h"
+#include "Errores.h"
+#include "ModeloMovimientos.h"
+
+#include <QCollator>
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+[[noreturn]] void LanzaNoEntero(const QString& Texto) {
+    throw EConversion(QStringLiteral("'%1' no es un valor entero válido").arg(Texto));
+}
+
+// Resultado de comparar a y b en el sentido pedido.
+int SegunSentido(qint64 A, qint64 B, int Sentido) {
+    const int Ascendente = A > B ? 1 : (A < B ? -1 : 0);
+    if (Sentido == 0)
+        return Ascendente;
+    if (Sentido == 1)
+        return -Ascendente;
+    return 0;
+}
+
+// --- Lectura directa de los textos, celda a celda ---
+
+QString RecortaBlancos(const QString& Texto) {
+    qsizetype Inicio = 0, Fin = Texto.size();
+    while (Inicio < Fin && Texto[Inicio].unicode() <= u' ')
+        ++Inicio;
+    while (Fin > Inicio && Texto[Fin - 1].unicode() <= u' ')
+        --Fin;
+    return Texto.mid(Inicio, Fin - Inicio);
+}
+
+qint64 EnteroDeTexto(const QString& Texto, bool De32Bits) {
+    static const QRegularExpression Entero(QStringLiteral("^[+-]?[0-9]+$"));
+    bool Bien = false;
+    const qint64 Valor = De32Bits ? Texto.toInt(&Bien) : Texto.toLongLong(&Bien);
+    if (!Bien || !Entero.match(Texto).hasMatch())
+        LanzaNoEntero(Texto);
+    return Valor;
+}
+
+qint64 ValorNumerico(const QString& Texto, int Columna) {
+    if (Columna == ColOficina)
+        return EnteroDeTexto(Texto, true);
+    QString Cifras = RecortaBlancos(Texto);
+    if (Cifras.isEmpty())
+        return 0;
+    const qsizetype Decimal = Cifras.indexOf(ConfiguracionRegional.SeparadorDecimal);
+    if (Decimal >= 0)
+        Cifras.truncate(Decimal);
+    if (!ConfiguracionRegional.SeparadorMiles.isNull())
+        Cifras.remove(ConfiguracionRegional.SeparadorMiles);
+    return EnteroDeTexto(Cifras, false);
+}
+
+// Año de dos cifras dentro de la ventana de cien años alrededor del actual.
+int AnoDeDosCifras(int DosCifras, int AnoActual) {
+    const int Desde = AnoActual - 50;
+    int Ano = Desde - Desde % 100 + DosCifras;
+    if (Ano < Desde)
+        Ano += 100;
+    return Ano;
+}
+
+// Falso si no es un número de 1 a Maximo cifras.
+bool ParteDeFecha(const QString& Parte, int Maximo, int& Valor) {
+    if (Parte.isEmpty() || Parte.size() > Maximo)
+        return false;
+    for (QChar C : Parte) {
+        if (C < u'0' || C > u'9')
+            return false;
+    }
+    Valor = Parte.toInt();
+    return true;
+}
+
+bool FechaDeTexto(const QString& Texto, QDate& Fecha) {
+    const QStringList Partes = RecortaBlancos(Texto).split(QLatin1Char('/'));
+    int Dia = 0, Mes = 0, Ano = 0;
+    if (Partes.size() != 3 || !ParteDeFecha(Partes[0], 2, Dia) ||
+        !ParteDeFecha(Partes[1], 2, Mes) || !ParteDeFecha(Partes[2], 4, Ano) ||
+        Partes[2].size() == 3)
+        return false;
+    if (Partes[2].size() <= 2)
+        Ano = AnoDeDosCifras(Ano, QDate::currentDate().year());
+    Fecha = QDate(Ano, Mes, Dia);
+    return Fecha.isValid();
+}
+
+// --- Claves a partir de los bytes guardados ---
+
+// Un carácter en UTF-8, para buscarlo entre los bytes de una celda.
+struct TSecuencia {
+    char Bytes[4] = {};
+    int Longitud = 0;
+    explicit TSecuencia(QChar C) {
+        if (C.isNull())
+            return;
+        const QByteArray Utf8 = QString(C).toUtf8();
+        Longitud = static_cast<int>(std::min<qsizetype>(Utf8.size(), 4));
+        std::memcpy(Bytes, Utf8.constData(), static_cast<size_t>(Longitud));
+    }
+    bool En(const char* P, const char* Fin) const {
+        return Longitud > 0 && Fin - P >= Longitud &&
+               std::memcmp(P, Bytes, static_cast<size_t>(Longitud)) == 0;
+    }
+};
+
+// Lee [signo]cifras entre Minimo y Maximo; falso si hay otra cosa o no cabe.
+bool LeeEntero(const char* P, const char* Fin, qint64 Minimo, qint64 Maximo, qint64& Valor) {
+    const bool Negativo = P < Fin && *P == '-';
+    if (P < Fin && (*P == '-' || *P == '+'))
+        ++P;
+    if (P == Fin)
+        return false;
+    const quint64 Limite = Negativo ? quint64(-(Minimo + 1)) + 1 : quint64(Maximo);
+    quint64 Magnitud = 0;
+    for (; P < Fin; ++P) {
+        if (*P < '0' || *P > '9')
+            return false;
+        const auto Cifra = static_cast<quint64>(*P - '0');
+        if (Magnitud > (Limite - Cifra) / 10)
+            return false;
+        Magnitud = Magnitud * 10 + Cifra;
+    }
+    Valor = Negativo ? static_cast<qint64>(0 - Magnitud) : static_cast<qint64>(Magnitud);
+    return true;
+}
+
+[[noreturn]] void LanzaNoEntero(QByteArrayView Utf8) {
+    LanzaNoEntero(QString::fromUtf8(Utf8.data(), Utf8.size()));
+}
+
+// Copia las cifras hasta el primer separador decimal, sin los separadores de miles.
+qsizetype QuitaSeparadores(const char* P, const char* Fin, char* Destino) {
+    const TSecuencia Decimal(ConfiguracionRegional.SeparadorDecimal);
+    const TSecuencia Miles(ConfiguracionRegional.SeparadorMiles);
+    qsizetype N = 0;
+    while (P < Fin && !Decimal.En(P, Fin)) {
+        if (Miles.En(P, Fin))
+            P += Miles.Longitud;
+        else
+            Destino[N++] = *P++;
+    }
+    return N;
+}
+
+bool EsBlanco(char C) {
+    return static_cast<unsigned char>(C) <= ' ';
+}
+
+// Número de cifras al principio de P, hasta Maximo.
+int LeeCifras(const char*& P, const char* Fin, int Maximo, int& Valor) {
+    int N = 0;
+    Valor = 0;
+    while (P < Fin && N < Maximo && *P >= '0' && *P <= '9') {
+        Valor = Valor * 10 + (*P++ - '0');
+        ++N;
+    }
+    return N;
+}
+
+bool EsBisiesto(int Ano) {
+    return (Ano % 4 == 0 && Ano % 100 != 0) || Ano % 400 == 0;
+}
+
+int DiasDelMes(int Mes, int Ano) {
+    static constexpr int Dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return Mes == 2 && EsBisiesto(Ano) ? 29 : Dias[Mes - 1];
+}
+
+// Días desde el 1/3/0000 del calendario gregoriano proléptico.
+qint64 DiasDesdeOrigen(int Ano, int Mes, int Dia) {
+    const qint64 A = Mes <= 2 ? Ano - 1 : Ano;
+    const qint64 M = Mes <= 2 ? Mes + 9 : Mes - 3;
+    return 365 * A + A / 4 - A / 100 + A / 400 + (153 * M + 2) / 5 + Dia - 1;
+}
+
+std::vector<qint64> ClavesNumericas(const TModeloMovimientos& Lista, int Columna) {
+    std::vector<qint64> Claves(static_cast<size_t>(Lista.NumFilas()));
+    for (int Fila = 0; Fila < Lista.NumFilas(); ++Fila)
+        Claves[static_cast<size_t>(Fila)] = ClaveNumero(Lista.TextoUtf8(Fila, Columna), Columna);
+    return Claves;
+}
+
+std::vector<qint64> ClavesFechas(const TModeloMovimientos& Lista, int Columna) {
+    const int AnoActual = QDate::currentDate().year();
+    std::vector<qint64> Claves(static_cast<size_t>(Lista.NumFilas()));
+    for (int Fila = 0; Fila < Lista.NumFilas(); ++Fila)
+        Claves[static_cast<size_t>(Fila)] = ClaveFecha(Lista.TextoUtf8(Fila, Columna), AnoActual);
+    return Claves;
+}
+
+QCollator CotejoDelUsuario() {
+    QCollator Cotejo(QLocale::system());
+    Cotejo.setCaseSensitivity(Qt::CaseInsensitive);
+    return Cotejo;
+}
+
+// Puesto de cada texto distinto en el orden del idioma; los que cotejan igual
+// comparten puesto.
+std::vector<qint64> PuestosDeTextos(const std::vector<std::string_view>& Textos) {
+    const QCollator Cotejo = CotejoDelUsuario();
+    std::vector<QCollatorSortKey> Claves;
+    Claves.reserve(Textos.size());
+    for (std::string_view Texto : Textos)
+        Claves.push_back(
+            Cotejo.sortKey(QString::fromUtf8(Texto.data(), static_cast<qsizetype>(Texto.size()))));
+    std::vector<int> Orden(Textos.size());
+    std::iota(Orden.begin(), Orden.end(), 0);
+    std::sort(Orden.begin(), Orden.end(),
+              [&Claves](int A, int B) { return Claves[A].compare(Claves[B]) < 0; });
+    std::vector<qint64> Puestos(Textos.size());
+    qint64 Puesto = 0;
+    for (size_t I = 0; I < Orden.size(); ++I) {
+        if (I > 0 && Claves[Orden[I - 1]].compare(Claves[Orden[I]]) != 0)
+            ++Puesto;
+        Puestos[Orden[I]] = Puesto;
+    }
+    return Puestos;
+}
+
+// Cada texto distinto se coteja una sola vez: las columnas de conceptos repiten mucho.
+std::vector<qint64> ClavesTextos(const TModeloMovimientos& Lista, int Columna) {
+    const auto N = static_cast<size_t>(Lista.NumFilas());
+    std::unordered_map<std::string_view, int> Distintos;
+    std::vector<std::string_view> Textos;
+    std::vector<qint64> Claves(N);
+    for (size_t Fila = 0; Fila < N; ++Fila) {
+        const QByteArrayView Utf8 = Lista.TextoUtf8(static_cast<int>(Fila), Columna);
+        const std::string_view Texto(Utf8.data(), static_cast<size_t>(Utf8.size()));
+        const auto [Donde, Nuevo] = Distintos.try_emplace(Texto, static_cast<int>(Textos.size()));
+        if (Nuevo)
+            Textos.push_back(Texto);
+        Claves[Fila] = Donde->second;
+    }
+    const std::vector<qint64> Puestos = PuestosDeTextos(Textos);
+    for (qint64& Clave : Claves)
+        Clave = Puestos[static_cast<size_t>(Clave)];
+    return Claves;
+}
+
+// Orden estable de las filas por clave; en descendente, ~clave invierte el orden
+// sin desbordar y las iguales siguen como estaban.
+std::vector<int> OrdenPorClaves(const std::vector<qint64>& Claves, bool Descendente) {
+    struct TPar {
+        qint64 Clave;
+        int Fila;
+    };
+    std::vector<TPar> Pares(Claves.size());
+    for (size_t I = 0; I < Claves.size(); ++I)
+        Pares[I] = {Descendente ? ~Claves[I] : Claves[I], static_cast<int>(I)};
+    std::stable_sort(Pares.begin(), Pares.end(),
+                     [](const TPar& A, const TPar& B) { return A.Clave < B.Clave; });
+    std::vector<int> Orden(Pares.size());
+    for (size_t I = 0; I < Pares.size(); ++I)
+        Orden[I] = Pares[I].Fila;
+    return Orden;
+}
+
+} // namespace
+
+TComparacion ComparacionDeColumna(int Columna) {
+    switch (Columna) {
+    case ColOficina:
+    case ColImporteDebe:
+    case ColImporteHaber:
+    case ColDocumento:
+        return TComparacion::Numeros;
+    case ColFechaOperacion:
+    case ColFechaValor:
+        return TComparacion::Fechas;
+    case ColConceptoComun:
+    case ColConceptoPropio:
+    case ColReferencia1:
+    case ColReferencia2:
+        return TComparacion::Textos;
+    default:
+        return TComparacion::Ninguna;
+    }
+}
+
+int ComparaNumeros(const QString& Item1, const QString& Item2, int Columna, int Sentido) {
+    const qint64 A = ValorNumerico(Item1, Columna);
+    const qint64 B = ValorNumerico(Item2, Columna);
+    return SegunSentido(A, B, Sentido);
+}
+
+int ComparaFechas(const QString& Item1, const QString& Item2, int Sentido) {
+    QDate A, B;
+    const bool ValidaA = FechaDeTexto(Item1, A);
+    const bool ValidaB = FechaDeTexto(Item2, B);
+    if (!ValidaA || !ValidaB)
+        return SegunSentido(ValidaA, ValidaB, Sentido);
+    return SegunSentido(A.toJulianDay(), B.toJulianDay(), Sentido);
+}
+
+int ComparaTextos(const QString& Item1, const QString& Item2, int Sentido) {
+    const int Respuesta = CotejoDelUsuario().compare(Item1, Item2);
+    return SegunSentido(Respuesta, 0, Sentido);
+}
+
+qint64 ClaveNumero(QByteArrayView Utf8, int Columna) {
+    const char* P = Utf8.data();
+    const char* Fin = P + Utf8.size();
+    qint64 Valor = 0;
+    if (Columna == ColOficina) {
+        if (!LeeEntero(P, Fin, std::numeric_limits<qint32>::min(),
+                       std::numeric_limits<qint32>::max(), Valor))
+            LanzaNoEntero(Utf8);
+        return Valor;
+    }
+    while (P < Fin && EsBlanco(*P))
+        ++P;
+    while (Fin > P && EsBlanco(Fin[-1]))
+        --Fin;
+    if (P == Fin)
+        return 0;
+    char Cifras[TFilaCodificada::MaximoCelda];
+    const qsizetype N = QuitaSeparadores(P, Fin, Cifras);
+    if (!LeeEntero(Cifras, Cifras + N, std::numeric_limits<qint64>::min(),
+                   std::numeric_limits<qint64>::max(), Valor))
+        LanzaNoEntero(QByteArrayView(Cifras, N));
+    return Valor;
+}
+
+qint64 ClaveFecha(QByteArrayView Utf8, int AnoActual) {
+    const char* P = Utf8.data();
+    const char* Fin = P + Utf8.size();
+    while (P < Fin && EsBlanco(*P))
+        ++P;
+    while (Fin > P && EsBlanco(Fin[-1]))
+        --Fin;
+    int Dia = 0, Mes = 0, Ano = 0;
+    if (LeeCifras(P, Fin, 2, Dia) == 0 || P == Fin || *P++ != '/' ||
+        LeeCifras(P, Fin, 2, Mes) == 0 || P == Fin || *P++ != '/')
+        return FechaNoValida;
+    const int CifrasAno = LeeCifras(P, Fin, 4, Ano);
+    if (P != Fin || CifrasAno == 0 || CifrasAno == 3)
+        return FechaNoValida;
+    if (CifrasAno <= 2)
+        Ano = AnoDeDosCifras(Ano, AnoActual);
+    if (Mes < 1 || Mes > 12 || Dia < 1 || Dia > DiasDelMes(Mes, Ano))
+        return FechaNoValida;
+    return DiasDesdeOrigen(Ano, Mes, Dia);
+}
+
+std::vector<qint64> ClavesColumna(const TModeloMovimientos& Lista, int Columna) {
+    switch (ComparacionDeColumna(Columna)) {
+    case TComparacion::Numeros:
+        return ClavesNumericas(Lista, Columna);
+    case TComparacion::Fechas:
+        return ClavesFechas(Lista, Columna);
+    case TComparacion::Textos:
+        return ClavesTextos(Lista, Columna);
+    default:
+        return {};
+    }
+}
+
+void OrdenaLista(TModeloMovimientos& Lista, int Columna, int Sentido) {
+    if (ComparacionDeColumna(Columna) == TComparacion::Ninguna)
+        return;
+    // Primero todas las claves: si una celda falla, nada se ha movido.
+    const std::vector<qint64> Claves = ClavesColumna(Lista, Columna);
+    if (Sentido != 0 && Sentido != 1)
+        return;
+    Lista.Reordena(OrdenPorClaves(Claves, Sentido == 1));
+}
