@@ -1,6 +1,8 @@
 #include "Aplicacion.h"
 #include "Datos.h"
+#include "GeneradorExtractos.h"
 #include "LienzoGrabado.h"
+#include "Listado.h"
 #include "Modales.h"
 #include "ModeloMovimientos.h"
 #include "Principal.h"
@@ -66,6 +68,35 @@ QStringList LineasConTexto(const QStringList& Lineas) {
             Con << QuitaBlancosFinales(Linea);
     }
     return Con;
+}
+
+// Quita a cada línea el margen de la página: lo que lleva delante el título.
+bool QuitaMargen(QStringList& Lineas) {
+    const qsizetype Margen = Lineas.isEmpty() ? -1 : Lineas[0].indexOf(QStringLiteral("::DIVISA"));
+    if (Margen < 0)
+        return false;
+    for (QString& Linea : Lineas) {
+        if (!Linea.left(Margen).trimmed().isEmpty())
+            return false;
+        Linea.remove(0, Margen);
+    }
+    return true;
+}
+
+// Las páginas que saca pdftotext, con sus líneas con texto y sin el margen.
+QList<QStringList> PaginasLeidas(const QString& Texto) {
+    QList<QStringList> Paginas;
+    for (const QString& Pagina : Texto.split(QLatin1Char('\f'))) {
+        if (!Pagina.trimmed().isEmpty())
+            Paginas << LineasConTexto(Pagina.split(QLatin1Char('\n')));
+    }
+    const qsizetype Margen =
+        Paginas.isEmpty() ? -1 : Paginas[0][0].indexOf(QStringLiteral("::DIVISA"));
+    for (QStringList& Pagina : Paginas) {
+        for (QString& Linea : Pagina)
+            Linea.remove(0, Margen);
+    }
+    return Paginas;
 }
 
 QString Ejecuta(const QString& Programa, const QStringList& Argumentos) {
@@ -309,15 +340,44 @@ private slots:
         const QString Texto =
             Ejecuta(QStringLiteral("pdftotext"), {"-fixed", "4.8", "-enc", "UTF-8", Salida, "-"});
         QStringList Leidas = LineasConTexto(Texto.split(QLatin1Char('\n')));
-        QVERIFY(!Leidas.isEmpty());
-        // El margen de la página: lo que lleva delante el título.
-        const qsizetype Margen = Leidas[0].indexOf(QStringLiteral("::DIVISA"));
-        QVERIFY(Margen >= 0);
-        for (QString& Linea : Leidas) {
-            QVERIFY2(Linea.left(Margen).trimmed().isEmpty(), qPrintable(Linea));
-            Linea.remove(0, Margen);
-        }
+        QVERIFY2(QuitaMargen(Leidas), qPrintable(Texto));
         QCOMPARE(Leidas, LineasConTexto(ListadoBasico(Fichero)));
+    }
+
+    // En papel de verdad: cada página siguiente abre con las cabeceras y cabe lo mismo
+    // que en la primera; ninguna fila se pierde al pie ni se repite.
+    void pdfVariasPaginas() {
+        TfrmPrincipal::CreaLienzo = FLienzoReal;
+        const QString Fichero = FTemporal.filePath(QStringLiteral("largo.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 250;
+        QVERIFY(EscribeExtracto(Fichero, Opciones));
+        Carga(Fichero);
+        const QString Salida = Pdf("largo.pdf");
+        AceptaImpresion(Salida);
+        Imprime();
+        const QString Texto =
+            Ejecuta(QStringLiteral("pdftotext"), {"-fixed", "4.8", "-enc", "UTF-8", Salida, "-"});
+        QList<QStringList> Paginas = PaginasLeidas(Texto);
+        QVERIFY2(Paginas.size() >= 3, qPrintable(Texto));
+        QCOMPARE(Paginas.first().first(),
+                 QStringLiteral("::DIVISA EN EUROS:: Fichero original: ") + Fichero);
+        QVERIFY(Paginas.last().last().startsWith(QStringLiteral("Saldo Final: ")));
+        Paginas.last().removeLast();
+        QStringList Filas;
+        QList<int> FilasPorPagina;
+        for (int N = 0; N < Paginas.size(); ++N) {
+            const int Cabecera2 = int(Paginas[N].indexOf(Cabeceras[1]));
+            QCOMPARE(Cabecera2, N == 0 ? 5 : 1);
+            QCOMPARE(Paginas[N][Cabecera2 - 1], Cabeceras[0]);
+            Filas << Paginas[N].mid(Cabecera2 + 1);
+            FilasPorPagina << int(Paginas[N].size()) - Cabecera2 - 1;
+        }
+        QStringList Esperadas;
+        for (int Fila = 0; Fila < F->Modelo()->NumFilas(); ++Fila)
+            Esperadas << QuitaBlancosFinales(Listado::LineaMovimiento(*F->Modelo(), Fila));
+        QCOMPARE(Filas, Esperadas);
+        QCOMPARE(FilasPorPagina[1], FilasPorPagina[0] + 8);
     }
 };
 
