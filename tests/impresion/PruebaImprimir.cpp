@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -213,16 +215,29 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
-    // Las filas salen como las ordenó el usuario, no como vienen en el fichero.
+    // Las filas salen como las ordenó el usuario con un clic en el título de una columna.
+    void ordenActual_data() {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QList<int>>("orden");
+        QTest::newRow("fecha valor") << int(ColFechaValor) << QList<int>{10, 12, 11};
+        QTest::newRow("importe debe") << int(ColImporteDebe) << QList<int>{11, 10, 12};
+    }
     void ordenActual() {
+        QFETCH(int, columna);
+        QFETCH(QList<int>, orden);
         const QString Fichero = Fixture("basico.n43");
         Carga(Fichero);
-        F->Modelo()->Reordena({2, 0, 1});
+        QHeaderView* Titulos = F->lvEuros->horizontalHeader();
+        QTest::mouseClick(Titulos->viewport(), Qt::LeftButton, {},
+                          QPoint(Titulos->sectionViewportPosition(columna) + 5, 5));
         AceptaImpresion(Pdf("orden.pdf"));
         Imprime();
         const QStringList Lineas = ListadoBasico(Fichero);
+        QStringList Esperadas;
+        for (int N : orden)
+            Esperadas << Lineas[N];
         QCOMPARE(G.Paginas.size(), 1);
-        QCOMPARE(G.Paginas[0].mid(10, 3), QStringList({Lineas[12], Lineas[10], Lineas[11]}));
+        QCOMPARE(G.Paginas[0].mid(10, 3), Esperadas);
     }
 
     // Lo que se imprime es lo que muestra la ventana, aunque el fichero cambie después.
