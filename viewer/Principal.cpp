@@ -1,5 +1,6 @@
 #include "Principal.h"
 
+#include "Aplicacion.h"
 #include "Cabecera.h"
 #include "Controles.h"
 #include "Datos.h"
@@ -8,6 +9,7 @@
 #include "LienzoImpresora.h"
 #include "Listas.h"
 #include "ModeloMovimientos.h"
+#include "Ordenacion.h"
 #include "Tipos.h"
 
 #include <QApplication>
@@ -389,12 +391,60 @@ void TfrmPrincipal::btnSalirClick() {
     Salir();
 }
 
-// La ordenación y el seguimiento de la fila elegida vienen después.
-void TfrmPrincipal::OrdenaListaColumnClick(int Columna) {
-    NumeroIndice = Columna;
+// --- Ordenación y fila elegida ---
+
+namespace {
+
+// Campo del sentido de cada comparación; nulo si la columna no ordena.
+int* CampoSentido(TComparacion Comparacion, int& Numerico, int& Alfanumerico, int& Fechas) {
+    switch (Comparacion) {
+    case TComparacion::Numeros:
+        return &Numerico;
+    case TComparacion::Fechas:
+        return &Fechas;
+    case TComparacion::Textos:
+        return &Alfanumerico;
+    default:
+        return nullptr;
+    }
 }
 
-void TfrmPrincipal::lvEurosSelectItem(const QItemSelection&, const QItemSelection&) {}
+// Fila que ocupa ahora el movimiento de esa posición, o -1.
+int BuscaPosicion(const TModeloMovimientos& Lista, int Posicion) {
+    return Lista.BuscaPosicion(Posicion);
+}
+
+} // namespace
+
+// El sentido es de la comparación, no de la columna, y cambia a cada uso. Si una
+// celda no es un número, la lista queda como estaba y el sentido no cambia.
+void TfrmPrincipal::OrdenaListaColumnClick(int Columna) {
+    NumeroIndice = Columna;
+    int* Sentido =
+        CampoSentido(ComparacionDeColumna(Columna), OrdenNumerico, OrdenAlfanumerico, OrdenFechas);
+    if (Sentido == nullptr)
+        return;
+    try {
+        OrdenaLista(*FModelo, NumeroIndice, *Sentido);
+    } catch (const EConversion& Error) {
+        TAplicacion::MuestraError(Error.Mensaje());
+        return;
+    }
+    *Sentido = *Sentido == 0 ? 1 : 0;
+}
+
+// La fila elegida, con el ratón o con las flechas, sube a ser la primera visible.
+void TfrmPrincipal::lvEurosSelectItem(const QItemSelection& Seleccionados, const QItemSelection&) {
+    if (Seleccionados.isEmpty())
+        return;
+    const int Indice = BuscaPosicion(*FModelo, FModelo->Posicion(Seleccionados.first().top()));
+    if (Indice < 0)
+        return;
+    const QModelIndex Fila = FModelo->index(Indice, std::max(0, lvEuros->currentIndex().column()));
+    if (lvEuros->currentIndex().row() != Indice)
+        lvEuros->selectionModel()->setCurrentIndex(Fila, QItemSelectionModel::NoUpdate);
+    lvEuros->scrollTo(Fila, QAbstractItemView::PositionAtTop);
+}
 
 void TfrmPrincipal::Imprimir() {
     if (CompruebaFicheroAbierto())
