@@ -1,6 +1,7 @@
 #include "Principal.h"
 
 #include "Aplicacion.h"
+#include "Accesibilidad.h"
 #include "Cabecera.h"
 #include "Controles.h"
 #include "Datos.h"
@@ -83,6 +84,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* Padre) : QWidget(Padre) {
     FModelo = new TModeloMovimientos(this);
     CreaControles();
     ConectaEventos();
+    PreparaAccesibilidad(this);
     frmPrincipal = this;
     FormCreate();
 }

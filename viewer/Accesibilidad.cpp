@@ -1,0 +1,64 @@
+#include "Accesibilidad.h"
+
+#include "CampoAccesible.h"
+#include "Principal.h"
+
+#include <QAccessible>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+// La interfaz propia se registra antes de que nadie pregunte por el campo: desde entonces
+// es la que responde al lector de pantalla, con el texto del momento.
+void NombraCampo(QLabel* Campo, const QString& Rotulo) {
+    Campo->setAccessibleName(Rotulo);
+    QAccessible::registerAccessibleInterface(new TCampoAccesible(Campo));
+}
+
+void NombraCampos(TfrmPrincipal* F) {
+    NombraCampo(F->statFechaIni, QStringLiteral("Fecha inicial"));
+    NombraCampo(F->statFechaFin, QStringLiteral("Fecha final"));
+    NombraCampo(F->statCCC, QStringLiteral("Código Cuenta"));
+    NombraCampo(F->statNombre, QStringLiteral("Nombre abreviado"));
+    NombraCampo(F->statESaldoIni, QStringLiteral("Saldo Inicial"));
+    NombraCampo(F->statESaldoFin, QStringLiteral("Saldo Final"));
+    NombraCampo(F->statENumDebe, QStringLiteral("Apuntes DEBE"));
+    NombraCampo(F->statETotalDebe, QStringLiteral("Total DEBE"));
+    NombraCampo(F->statENumHaber, QStringLiteral("Apuntes HABER"));
+    NombraCampo(F->statETotalHaber, QStringLiteral("Total HABER"));
+}
+
+// Los botones ya se anuncian por su texto (sin el '&'); la lista, por sus títulos de
+// columna y sus celdas.
+void NombraControles(TfrmPrincipal* F) {
+    F->btnAbrirFichero->setAccessibleDescription(QStringLiteral("Abre un extracto AEB43"));
+    F->btnImprimir->setAccessibleDescription(QStringLiteral("Imprime el listado del extracto"));
+    F->btnAcerca->setAccessibleDescription(
+        QStringLiteral("Muestra la versión del programa y después su ayuda"));
+    F->btnSalir->setAccessibleDescription(QStringLiteral("Cierra el programa"));
+    F->lvEuros->setAccessibleName(QStringLiteral("Movimientos"));
+    F->lvEuros->setAccessibleDescription(
+        QStringLiteral("Movimientos del extracto; un clic en el título de una columna "
+                       "ordena por ella"));
+    F->pnlEspere->setAccessibleName(F->lblEspere->text());
+    F->Image2->setAccessibleName(QStringLiteral("Lumbre 43"));
+    F->image1->setAccessibleName(QStringLiteral("Logotipo"));
+}
+
+void OrdenaTabulador(TfrmPrincipal* F) {
+    QWidget::setTabOrder(F->btnAbrirFichero, F->btnImprimir);
+    QWidget::setTabOrder(F->btnImprimir, F->btnAcerca);
+    QWidget::setTabOrder(F->btnAcerca, F->btnSalir);
+    QWidget::setTabOrder(F->btnSalir, F->lvEuros);
+}
+
+} // namespace
+
+void PreparaAccesibilidad(TfrmPrincipal* Ventana) {
+    NombraCampos(Ventana);
+    NombraControles(Ventana);
+    OrdenaTabulador(Ventana);
+}
