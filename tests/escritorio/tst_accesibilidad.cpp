@@ -135,10 +135,11 @@ private slots:
                  QStringList{tecla});
     }
 
-    // La tecla del botón hace lo que el botón: Alt+S cierra.
+    // La tecla del botón hace lo que el botón: Alt+S cierra (el botón se pulsa con un
+    // momento de animación).
     void tecla_de_salir() {
         QTest::keyClick(F->windowHandle(), Qt::Key_S, Qt::AltModifier);
-        QCOMPARE(FSalida, std::optional<int>(0));
+        QTRY_COMPARE(FSalida, std::optional<int>(0));
     }
 
     void lista() {
