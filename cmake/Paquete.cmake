@@ -8,11 +8,13 @@ set(CPACK_PACKAGE_VENDOR "Lumbre 43")
 set(CPACK_PACKAGE_CONTACT "Lumbre 43")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Visor de extractos bancarios en norma AEB43")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Lumbre 43 abre el fichero de movimientos que envía el banco en norma AEB43 \
-(cuaderno 43) y muestra la cabecera de la cuenta, los saldos, todos los movimientos \
-en una lista que se ordena por cualquier columna, y los apuntes y totales del debe y \
-del haber. El mismo contenido se imprime como un listado de ancho fijo.")
+# Líneas de menos de 80 caracteres, como pide el campo Description.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Lumbre 43 abre el fichero de movimientos que envía el banco en norma AEB43"
+    "(cuaderno 43) y muestra la cabecera de la cuenta, los saldos, todos los"
+    "movimientos en una lista que se ordena por cualquier columna, y los apuntes"
+    "y totales del debe y del haber. El mismo contenido se imprime como un"
+    "listado de ancho fijo.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -13,6 +13,7 @@ paquetes=(
     fonts-liberation poppler-utils
     xvfb xauth
     locales
+    desktop-file-utils shared-mime-info appstream librsvg2-bin dpkg-dev file
 )
 faltan=()
 for p in "${paquetes[@]}"; do
