@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -408,6 +409,9 @@ private slots:
                 });
             Caja->button(respondeSi ? QMessageBox::Yes : QMessageBox::No)->click();
         });
+        // Con el fichero elegido sigue la impresión: aquí se cancela.
+        if (cargado)
+            RespondeModal<QPrintDialog>([](QPrintDialog* Dialogo) { Dialogo->reject(); });
         QTest::mouseClick(F->btnImprimir, Qt::LeftButton);
         QVERIFY(Pregunta.Visto);
         QCOMPARE(Pregunta.Titulo, QStringLiteral("Atención"));
@@ -425,7 +429,14 @@ private slots:
     void conFicheroNoPregunta() {
         Abre(Fixture("basico.n43"));
         QTRY_VERIFY(CargaAcabada());
+        // Lo primero que aparece es el diálogo de imprimir, no la pregunta.
+        QString Primero;
+        RespondeModal<QDialog>([&Primero](QDialog* Dialogo) {
+            Primero = QString::fromLatin1(Dialogo->metaObject()->className());
+            Dialogo->reject();
+        });
         QTest::mouseClick(F->btnImprimir, Qt::LeftButton);
+        QCOMPARE(Primero, QStringLiteral("QPrintDialog"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QTest::qWait(50); // ningún aviso pendiente tras volver del botón
         QVERIFY(QApplication::activeModalWidget() == nullptr);
