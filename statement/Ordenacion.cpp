@@ -10,8 +10,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
+#include <string>
 #include <string_view>
+#include <unicode/ucol.h>
 #include <unordered_map>
 
 namespace {
@@ -208,25 +211,82 @@ QCollator CotejoDelUsuario() {
     return Cotejo;
 }
 
+// Cotejo de ICU con los mismos ajustes que QCollator sin distinguir mayúsculas.
+// Sus claves salen seguidas en un solo bloque y se comparan con strcmp: las de
+// QCollatorSortKey, cada una en su propio bloque, hacen la ordenación varias veces más lenta.
+std::unique_ptr<UCollator, void (*)(UCollator*)> CotejoIcu() {
+    UErrorCode Estado = U_ZERO_ERROR;
+    const QByteArray Idioma = QLocale::system().name().toLatin1();
+    UCollator* Cotejo = ucol_open(Idioma.constData(), &Estado);
+    if (U_FAILURE(Estado))
+        qFatal("No se puede cotejar en %s", Idioma.constData());
+    ucol_setAttribute(Cotejo, UCOL_STRENGTH, UCOL_SECONDARY, &Estado);
+    return {Cotejo, ucol_close};
+}
+
+// Claves de cotejo de los textos, terminadas en 0, seguidas en Bloque.
+std::vector<size_t> ClavesDeCotejo(const std::vector<std::string_view>& Textos,
+                                   std::string& Bloque) {
+    const auto Cotejo = CotejoIcu();
+    std::vector<size_t> Inicios;
+    Inicios.reserve(Textos.size());
+    std::vector<uint8_t> Clave(256);
+    for (std::string_view Texto : Textos) {
+        const QString Utf16 = QString::fromUtf8(Texto.data(), static_cast<qsizetype>(Texto.size()));
+        const auto* Letras = reinterpret_cast<const UChar*>(Utf16.utf16());
+        const auto Largo = static_cast<int32_t>(Utf16.size());
+        int32_t N = ucol_getSortKey(Cotejo.get(), Letras, Largo, Clave.data(),
+                                    static_cast<int32_t>(Clave.size()));
+        if (N > static_cast<int32_t>(Clave.size())) {
+            Clave.resize(static_cast<size_t>(N));
+            N = ucol_getSortKey(Cotejo.get(), Letras, Largo, Clave.data(), N);
+        }
+        Inicios.push_back(Bloque.size());
+        Bloque.append(reinterpret_cast<const char*>(Clave.data()), static_cast<size_t>(N));
+    }
+    return Inicios;
+}
+
+// Los 8 primeros bytes de una clave como número: casi todas las comparaciones se
+// resuelven con ellos, sin ir al bloque.
+quint64 Prefijo(const char* Clave) {
+    quint64 Valor = 0;
+    for (int I = 0; I < 8; ++I) {
+        Valor = Valor << 8 | static_cast<unsigned char>(*Clave);
+        if (*Clave != 0)
+            ++Clave;
+    }
+    return Valor;
+}
+
 // Puesto de cada texto distinto en el orden del idioma; los que cotejan igual
 // comparten puesto.
 std::vector<qint64> PuestosDeTextos(const std::vector<std::string_view>& Textos) {
-    const QCollator Cotejo = CotejoDelUsuario();
-    std::vector<QCollatorSortKey> Claves;
-    Claves.reserve(Textos.size());
-    for (std::string_view Texto : Textos)
-        Claves.push_back(
-            Cotejo.sortKey(QString::fromUtf8(Texto.data(), static_cast<qsizetype>(Texto.size()))));
-    std::vector<int> Orden(Textos.size());
-    std::iota(Orden.begin(), Orden.end(), 0);
-    std::sort(Orden.begin(), Orden.end(),
-              [&Claves](int A, int B) { return Claves[A].compare(Claves[B]) < 0; });
+    std::string Bloque;
+    const std::vector<size_t> Inicios = ClavesDeCotejo(Textos, Bloque);
+    struct TClave {
+        quint64 Prefijo;
+        const char* Resto;
+        int Texto;
+    };
+    std::vector<TClave> Claves(Textos.size());
+    for (size_t I = 0; I < Textos.size(); ++I) {
+        const char* Clave = Bloque.data() + Inicios[I];
+        Claves[I] = {Prefijo(Clave), Clave, static_cast<int>(I)};
+    }
+    const auto Compara = [](const TClave& A, const TClave& B) {
+        if (A.Prefijo != B.Prefijo)
+            return A.Prefijo < B.Prefijo ? -1 : 1;
+        return std::strcmp(A.Resto, B.Resto);
+    };
+    std::sort(Claves.begin(), Claves.end(),
+              [&](const TClave& A, const TClave& B) { return Compara(A, B) < 0; });
     std::vector<qint64> Puestos(Textos.size());
     qint64 Puesto = 0;
-    for (size_t I = 0; I < Orden.size(); ++I) {
-        if (I > 0 && Claves[Orden[I - 1]].compare(Claves[Orden[I]]) != 0)
+    for (size_t I = 0; I < Claves.size(); ++I) {
+        if (I > 0 && Compara(Claves[I - 1], Claves[I]) != 0)
             ++Puesto;
-        Puestos[Orden[I]] = Puesto;
+        Puestos[static_cast<size_t>(Claves[I].Texto)] = Puesto;
     }
     return Puestos;
 }
@@ -235,6 +295,7 @@ std::vector<qint64> PuestosDeTextos(const std::vector<std::string_view>& Textos)
 std::vector<qint64> ClavesTextos(const TModeloMovimientos& Lista, int Columna) {
     const auto N = static_cast<size_t>(Lista.NumFilas());
     std::unordered_map<std::string_view, int> Distintos;
+    Distintos.reserve(N);
     std::vector<std::string_view> Textos;
     std::vector<qint64> Claves(N);
     for (size_t Fila = 0; Fila < N; ++Fila) {
