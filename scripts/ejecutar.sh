@@ -2,7 +2,7 @@
 # Prepara todo y abre el visor con el extracto de ejemplo.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
-"$raiz/scripts/preparar.sh"
+bash "$raiz/scripts/preparar.sh"
 ejemplo="$raiz/samples/ejemplo.n43"
 if [ -x "$raiz/build/lumbre43" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$raiz/build/lumbre43" "$ejemplo"

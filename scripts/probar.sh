@@ -2,6 +2,6 @@
 # Prepara todo y pasa todas las pruebas.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
-"$raiz/scripts/preparar.sh"
+bash "$raiz/scripts/preparar.sh"
 cd "$raiz/build"
 ctest --output-on-failure -j "$(nproc)"
