@@ -8,7 +8,7 @@ shift || true
 
 paquetes=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libicu-dev
     libchm-dev fp-utils
     fonts-liberation poppler-utils
     xvfb xauth
