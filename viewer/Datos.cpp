@@ -13,18 +13,25 @@ TdmDatos* dmDatos = nullptr;
 
 TdmDatos::TdmDatos(QObject* Padre)
     : QObject(Padre), FImpresora(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      FAbrir(std::make_unique<QFileDialog>()),
       FImprimir(std::make_unique<QPrintDialog>(FImpresora.get())) {
     setObjectName(QStringLiteral("dmDatos"));
-    dlgAbrir = FAbrir.get();
-    dlgAbrir->setObjectName(QStringLiteral("dlgAbrir"));
-    // Diálogo propio de Qt: el mismo en todos los escritorios, y se puede manejar en pruebas.
-    dlgAbrir->setOption(QFileDialog::DontUseNativeDialog);
-    dlgAbrir->setFileMode(QFileDialog::ExistingFile);
-    dlgAbrir->setAcceptMode(QFileDialog::AcceptOpen);
+    RenuevaDialogoAbrir();
     dlgImprimir = FImprimir.get();
     dlgImprimir->setObjectName(QStringLiteral("dlgImprimir"));
     dmDatos = this;
+}
+
+// El diálogo de Qt recuerda la selección aunque se cambie el nombre escrito: uno nuevo
+// en cada uso empieza de verdad con el nombre vacío.
+void TdmDatos::RenuevaDialogoAbrir() {
+    auto Nuevo = std::make_unique<QFileDialog>();
+    Nuevo->setObjectName(QStringLiteral("dlgAbrir"));
+    // Diálogo propio de Qt: el mismo en todos los escritorios, y se puede manejar en pruebas.
+    Nuevo->setOption(QFileDialog::DontUseNativeDialog);
+    Nuevo->setFileMode(QFileDialog::ExistingFile);
+    Nuevo->setAcceptMode(QFileDialog::AcceptOpen);
+    FAbrir = std::move(Nuevo);
+    dlgAbrir = FAbrir.get();
 }
 
 TdmDatos::~TdmDatos() {

@@ -26,6 +26,9 @@ public:
     QPrintDialog* dlgImprimir = nullptr;
     QPrinter* Impresora() const { return FImpresora.get(); }
 
+    // Cambia dlgAbrir por uno nuevo, sin nombre ni selección de la vez anterior.
+    void RenuevaDialogoAbrir();
+
     bool ObtenTipoRegistro(QStringView Str, int& Tipo) const;
     QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales) const;
     QString PasaNumero(QStringView Numero) const;

@@ -518,12 +518,12 @@ bool TfrmPrincipal::AbreFichero() {
 }
 
 void TfrmPrincipal::PreparaDialogoAbrir() {
+    dmDatos->RenuevaDialogoAbrir();
     QFileDialog* Dialogo = dmDatos->dlgAbrir;
     Dialogo->setWindowTitle(QStringLiteral("Escoger fichero de Movimientos"));
     Dialogo->setDirectory(RutaAplicacion);
     // "*" y no "*.*": aquí un nombre sin punto también es un fichero.
     Dialogo->setNameFilters({QStringLiteral("Todos (*)")});
-    Dialogo->selectFile(QString());
 }
 
 void TfrmPrincipal::AbreFicheroElegido(const QString& Nombre) {

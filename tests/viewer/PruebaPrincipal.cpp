@@ -509,14 +509,19 @@ private slots:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
-    void cursorDeEsperaUnSoloNivel() {
+    // La espera acaba con la última carga, no con la abandonada, y con un solo nivel de cursor.
+    void esperaHastaLaUltimaCarga() {
         Abre(FGrande);
         QTRY_VERIFY(F->Modelo()->NumFilas() > 0);
         Abre(FGrande);
-        QTRY_VERIFY(F->Modelo()->NumFilas() > 0);
-        Abre(Fixture("basico.n43"));
-        QTRY_VERIFY(CargaAcabada());
-        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QTRY_COMPARE(F->CargasSinTerminar(), 1);
+        QVERIFY(F->Modelo()->NumFilas() < MovimientosGrande); // la segunda sigue en marcha
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(), 120'000);
+        QCOMPARE(F->Modelo()->NumFilas(), MovimientosGrande);
+        QCOMPARE(F->lvEuros->model()->rowCount(), MovimientosGrande);
+        QVERIFY(!F->statESaldoFin->text().isEmpty());
     }
 
     void salir() {
