@@ -261,6 +261,7 @@ void TfrmPrincipal::CreaLista() {
     Filas->setSectionResizeMode(QHeaderView::Fixed);
     Filas->setDefaultSectionSize(QFontMetrics(lvEuros->font()).height() + 4);
     QHeaderView* Titulos = lvEuros->horizontalHeader();
+    Titulos->setFont(lvEuros->font()); // los títulos caben en los anchos de las columnas
     Titulos->setSectionsClickable(true);
     Titulos->setHighlightSections(false);
     Titulos->setStretchLastSection(false);
