@@ -62,9 +62,10 @@ private:
     std::mutex FTurno; // una petición a la vez, de cualquier hilo
     const std::function<void()>* FLlamada = nullptr;
     std::exception_ptr FExcepcion;
-    std::atomic<quint32> FPedidas{0};
-    std::atomic<quint32> FHechas{0};
-    std::atomic<bool> FSirviendo{false};
+    // Cada contador en su propia línea de caché: un hilo escribe uno y espera al otro.
+    alignas(64) std::atomic<quint32> FPedidas{0};
+    alignas(64) std::atomic<quint32> FHechas{0};
+    alignas(64) std::atomic<bool> FSirviendo{false};
 };
 
 const QEvent::Type TServidorLlamadas::EventoLlamada =

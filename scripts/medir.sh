@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Prepara todo y pasa las medidas de velocidad y memoria con extractos generados de
+# 100.000 y 1.000.000 de movimientos (se guardan en la carpeta dada, /tmp por omisión).
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+carpeta=${1:-/tmp}
+bash "$raiz/scripts/preparar.sh"
+cd "$raiz/build"
+./bench_lectura "$carpeta"
+QT_QPA_PLATFORM=offscreen ./bench_ventana "$carpeta" 2>/dev/null
+QT_QPA_PLATFORM=offscreen ./bench_ordenacion "$carpeta" 2>/dev/null
