@@ -3,6 +3,7 @@
 #include "Errores.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -100,7 +101,9 @@ QString TLectorLineas::DecodificaLinea(const char* Datos, qsizetype Longitud) {
     if (EsAscii(Datos, Longitud))
         Texto = QString::fromLatin1(Datos, Longitud);
     else if (EsUtf8Valido(reinterpret_cast<const unsigned char*>(Datos), Longitud))
-        Texto = QString::fromUtf8(Datos, Longitud);
+        // fromUtf8 se come una marca inicial en cualquier línea; solo la primera la quita.
+        Texto = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(
+            QByteArrayView(Datos, Longitud));
     else
         Texto = DecodificaWindows1252(Datos, Longitud);
     if (Texto.size() > LongitudMaxima)

@@ -59,6 +59,10 @@ private slots:
         QTest::newRow("UTF-8 con marca") << QByteArray("\xEF\xBB\xBF"
                                                        "11\xC3\x91\r\n22\r\n")
                                          << QStringList{QString::fromUtf8("11Ñ"), "22"};
+        QTest::newRow("marca UTF-8 en otra línea se queda")
+            << QByteArray("11\r\n\xEF\xBB\xBF"
+                          "11\xC3\x91\r\n")
+            << QStringList{"11", QString(QChar(0xFEFF)) + "11\u00D1"};
         QTest::newRow("UTF-8 inválido es 1252")
             << QByteArray("\xC3\x28 \xD1\r\n") << QStringList{QString::fromUtf8("Ã( Ñ")};
         QTest::newRow("decide por línea")
