@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Compila con clang-14 los objetivos de libFuzzer de fuzz/ (en build-fuzz) y pasa cada
+# uno SEGUNDOS (60 si no se dice), a la vez, con las fixtures como semillas. El corpus
+# que encuentran se guarda en build-fuzz/corpus/ y sirve de punto de partida la próxima
+# vez; lo que falle queda en build-fuzz/hallazgos/.
+# Uso: scripts/fuzz.sh [SEGUNDOS] [objetivo...]
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+segundos=${1:-60}
+shift || true
+objetivos=("$@")
+[ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_lector fuzz_cargador)
+carpeta="$raiz/build-fuzz"
+
+paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev)
+faltan=()
+for p in "${paquetes[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+    echo "Instalando: ${faltan[*]}"
+    sudo_=""
+    [ "$(id -u)" -eq 0 ] || sudo_="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo_ apt-get update -qq
+    $sudo_ apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+fi
+
+CXX=clang++-14 cmake -S "$raiz" -B "$carpeta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMBRE_FUZZ=ON >/dev/null
+cmake --build "$carpeta" -j "$(nproc)" --target "${objetivos[@]}"
+
+semillas="$carpeta/semillas"
+rm -rf "$semillas"
+mkdir -p "$semillas" "$carpeta/hallazgos"
+cp "$raiz"/tests/fixtures/*.n43 "$raiz"/samples/*.n43 "$semillas"/
+
+export ASAN_OPTIONS="detect_leaks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+pids=()
+for objetivo in "${objetivos[@]}"; do
+    mkdir -p "$carpeta/corpus/$objetivo"
+    (cd "$carpeta" && exec "./$objetivo" -max_total_time="$segundos" -max_len=8192 \
+        -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$carpeta/hallazgos/$objetivo-" \
+        "corpus/$objetivo" "$semillas" >"$carpeta/$objetivo.log" 2>&1) &
+    pids+=($!)
+done
+fallos=0
+for i in "${!objetivos[@]}"; do
+    objetivo=${objetivos[$i]}
+    if wait "${pids[$i]}"; then
+        ejecuciones=$(sed -n 's/^stat::number_of_executed_units: *//p' "$carpeta/$objetivo.log")
+        echo "$objetivo: $ejecuciones ejecuciones en $segundos s, sin hallazgos"
+    else
+        fallos=$((fallos + 1))
+        echo "$objetivo: HALLAZGO (build-fuzz/hallazgos/); final del registro:"
+        tail -n 60 "$carpeta/$objetivo.log"
+    fi
+done
+[ "$fallos" -eq 0 ]
