@@ -11,10 +11,10 @@ que=${1:-todo}
 nucleos=$(nproc)
 supresiones="$raiz/scripts/supresiones"
 
-# Pruebas que cargan extractos en un hilo: el cargador y la ventana. prueba_principal no
-# está: con ventanas, el QThreadPool de Qt (sin instrumentar, con pilas sin símbolos) da
-# avisos dentro de Qt que no se pueden suprimir con precisión.
-PRUEBAS_TSAN=(tst_listas tst_principal)
+# Pruebas que cargan extractos en un hilo. La de la ventana (tst_principal) no está: con
+# ventanas, el QThreadPool de Qt (sin instrumentar, con pilas sin símbolos) da avisos
+# dentro de Qt que no se pueden suprimir con precisión.
+PRUEBAS_TSAN=(tst_listas)
 
 export QT_QPA_PLATFORM=offscreen
 
@@ -25,7 +25,7 @@ if [ "$que" = todo ] || [ "$que" = asan ]; then
     # de marco) no permiten una supresión precisa: una excepción que cruza el reparto de
     # eventos de Qt y columnHeaderCells() de la accesibilidad de tablas. Pasan con ASan y
     # UBSan, sin LeakSanitizer.
-    fugas_qt="^(prueba_aplicacion|tst_accesibilidad)\$"
+    fugas_qt="^(tst_aplicacion|tst_accesibilidad)\$"
     export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
     export LSAN_OPTIONS="suppressions=$supresiones/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -116,4 +116,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TPruebaImpresionListado)
-#include "PruebaImpresionListado.moc"
+#include "tst_impresion_listado.moc"

@@ -403,4 +403,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&Prueba, argc, argv);
 }
 
-#include "PruebaImprimir.moc"
+#include "tst_imprimir.moc"

@@ -635,4 +635,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&Prueba, argc, argv);
 }
 
-#include "PruebaPrincipal.moc"
+#include "tst_principal.moc"

@@ -92,4 +92,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&Prueba, argc, argv);
 }
 
-#include "PruebaAplicacion.moc"
+#include "tst_aplicacion.moc"
