@@ -37,16 +37,17 @@ qint64 CentimosDe(QStringView Importe) {
     return Enteros * 100 + (Decimal.size() == 1 ? Decimales * 10 : Decimales);
 }
 
-// PasaImporte convierte si y solo si el campo son cifras, y el texto vale lo mismo.
+// PasaImporte convierte si y solo si el campo son sus 14 cifras, y el texto vale lo mismo.
 void CompruebaImporte(QStringView Importe, bool ConNegativo) {
     QString Texto;
     try {
         Texto = PasaImporte(Importe, ConNegativo, true);
     } catch (const EConversion&) {
-        Exige(Importe.isEmpty() || !SoloCifras(Importe), "PasaImporte rechaza cifras");
+        Exige(Importe.size() != 14 || !SoloCifras(Importe), "PasaImporte rechaza 14 cifras");
         return;
     }
-    Exige(!Importe.isEmpty() && SoloCifras(Importe), "PasaImporte acepta algo que no son cifras");
+    Exige(Importe.size() == 14 && SoloCifras(Importe),
+          "PasaImporte acepta algo que no son 14 cifras");
     const qint64 Centimos = CentimosDe(Importe);
     Exige(Texto.startsWith(u'-') == (ConNegativo && Centimos != 0), "signo del importe");
     QString Cifras;

@@ -29,6 +29,8 @@ bool LeeCifras(QStringView Texto, qint64& Valor) {
     return true;
 }
 
+constexpr qsizetype LongitudImporte = 14;
+
 [[noreturn]] void LanzaConversion(QStringView Texto) {
     throw EConversion(QStringLiteral("'%1' no es un valor numérico válido").arg(Texto.toString()));
 }
@@ -111,15 +113,15 @@ QString FormateaCentimos(qint64 Centimos, bool ConDecimales) {
 }
 
 QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales) {
-    const QStringView ParteEntera = Importe.left(12);
-    QStringView ParteDecimal = Importe.size() > 12 ? Importe.mid(12, 2) : QStringView();
+    // Un importe cortado (línea o fichero truncados) no es un número: daría otra cantidad.
+    if (Importe.size() != LongitudImporte)
+        throw EConversion(QStringLiteral("'%1' no es un importe completo de %2 cifras")
+                              .arg(Importe.toString())
+                              .arg(LongitudImporte));
     qint64 Enteros = 0;
     qint64 Decimales = 0;
-    if (ParteEntera.size() + ParteDecimal.size() == 0 || !LeeCifras(ParteEntera, Enteros) ||
-        !LeeCifras(ParteDecimal, Decimales))
+    if (!LeeCifras(Importe.left(12), Enteros) || !LeeCifras(Importe.mid(12, 2), Decimales))
         LanzaConversion(Importe);
-    if (ParteDecimal.size() == 1)
-        Decimales *= 10; // "5" tras la coma son 50 céntimos
     const qint64 Centimos = Enteros * 100 + Decimales;
     return FormateaCentimos(ConNegativo ? -Centimos : Centimos, ConDecimales);
 }

@@ -26,7 +26,7 @@ QStringView Campo(QStringView Linea, Registro::TCampo C);
 bool ObtenTipoRegistro(QStringView Str, int& Tipo);
 
 // Campo de importe de 14 caracteres (12 enteros y 2 decimales) a texto de pantalla.
-// Lanza EConversion si no son cifras.
+// Lanza EConversion si no son 14 cifras: un importe cortado no se lee como otra cantidad.
 QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales);
 
 // Campo de número de apuntes a texto con separador de miles. Lanza EConversion.

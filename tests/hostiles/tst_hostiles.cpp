@@ -167,12 +167,11 @@ private slots:
         QTest::newRow("NUL en un importe")
             << Fixture("nul_en_importe.n43") << 3 << Filas.mid(0, 1) << SinResumen
             << QStringList{"línea 4", "importe del movimiento"};
-        // Cortado en el importe del último movimiento: sus 10 cifras son 1 euro, y sin
-        // registro 33 no hay totales ni saldo final.
-        QStringList Truncadas = Filas;
-        Truncadas[2] = "0418 15/01/24 09/01/24   17  300               1,00" + QString(22, ' ');
+        // Cortado en el importe del último movimiento: no se muestra otra cantidad, la
+        // lectura se detiene en esa línea y lo dice.
         QTest::newRow("cortado dentro de un registro")
-            << Fixture("truncado.n43") << 0 << Truncadas << SinResumen << QStringList();
+            << Fixture("truncado.n43") << 3 << Filas.mid(0, 2) << SinResumen
+            << QStringList{"línea 5", "importe del movimiento"};
         QTest::newRow("importe con letras tras 100.000 líneas vacías")
             << FCarpeta.filePath("vacias_e_importe_letras.n43") << 3 << Filas.mid(0, 1)
             << SinResumen << QStringList{"línea 100004", "importe del movimiento"};

@@ -31,8 +31,6 @@ private slots:
                                    << "99999999999999" << false << "999.999.999.999,99";
         QTest::newRow("es seis cifras") << "es"
                                         << "00000012345678" << true << "-123.456,78";
-        QTest::newRow("es campo de 13") << "es"
-                                        << "0000000123456" << false << "12.345,60";
         QTest::newRow("en miles y decimales") << "en"
                                               << "00000001234567" << false << "12,345.67";
         QTest::newRow("en negativo") << "en"
@@ -60,6 +58,8 @@ private slots:
         QTest::newRow("letras") << "0000000ABC1234";
         QTest::newRow("signo dentro") << "-0000001234567";
         QTest::newRow("decimales con letra") << "000000012345X7";
+        QTest::newRow("cortado a 13") << "0000000123456";
+        QTest::newRow("cortado a 10") << "0000000001";
     }
     void PasaImporteFalla() {
         QFETCH(QString, campo);
