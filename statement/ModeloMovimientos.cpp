@@ -61,7 +61,8 @@ QVariant TModeloMovimientos::data(const QModelIndex& Indice, int Rol) const {
 QVariant TModeloMovimientos::headerData(int Seccion, Qt::Orientation Orientacion, int Rol) const {
     if (Orientacion != Qt::Horizontal || Seccion < 0 || Seccion >= NumColumnas)
         return {};
-    if (Rol == Qt::DisplayRole)
+    // El título también como aviso: con los anchos fijos de la lista alguno no cabe entero.
+    if (Rol == Qt::DisplayRole || Rol == Qt::ToolTipRole)
         return TituloColumna(Seccion);
     if (Rol == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlineacionColumna(Seccion));

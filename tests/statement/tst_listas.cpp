@@ -222,6 +222,8 @@ private slots:
         QCOMPARE(Tercera.row(), 1);
         QCOMPARE(Modelo.headerData(ColDocumento, Qt::Horizontal).toString(),
                  QString::fromUtf8("NºDocumento"));
+        QCOMPARE(Modelo.headerData(ColFechaOperacion, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QString::fromUtf8("F.Operación"));
         Modelo.Vacia();
         QCOMPARE(Modelo.rowCount(), 0);
         QCOMPARE(Modelo.BuscaPosicion(1), -1);
