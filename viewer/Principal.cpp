@@ -1,7 +1,7 @@
 #include "Principal.h"
 
-#include "Aplicacion.h"
 #include "Accesibilidad.h"
+#include "Aplicacion.h"
 #include "Cabecera.h"
 #include "Controles.h"
 #include "Datos.h"
