@@ -12,19 +12,8 @@ objetivos=("$@")
 [ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_lector fuzz_cargador)
 carpeta="$raiz/build-fuzz"
 
-paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev)
-faltan=()
-for p in "${paquetes[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || faltan+=("$p")
-done
-if [ ${#faltan[@]} -gt 0 ]; then
-    echo "Instalando: ${faltan[*]}"
-    sudo_=""
-    [ "$(id -u)" -eq 0 ] || sudo_="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo_ apt-get update -qq
-    $sudo_ apt-get install -y -qq --no-install-recommends "${faltan[@]}"
-fi
+paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev libicu-dev)
+bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
 
 CXX=clang++-14 cmake -S "$raiz" -B "$carpeta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMBRE_FUZZ=ON >/dev/null

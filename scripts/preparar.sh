@@ -15,18 +15,7 @@ paquetes=(
     locales
     desktop-file-utils shared-mime-info appstream librsvg2-bin dpkg-dev file
 )
-faltan=()
-for p in "${paquetes[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || faltan+=("$p")
-done
-if [ ${#faltan[@]} -gt 0 ]; then
-    echo "Instalando: ${faltan[*]}"
-    sudo_=""
-    [ "$(id -u)" -eq 0 ] || sudo_="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo_ apt-get update -qq
-    $sudo_ apt-get install -y -qq --no-install-recommends "${faltan[@]}"
-fi
+bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
 
 cmake -S "$raiz" -B "$carpeta" -G Ninja "$@" >/dev/null
 cmake --build "$carpeta" -j "$(nproc)"
