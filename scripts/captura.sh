@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Rehace docs/captura.png: la ventana con el extracto de ejemplo, en una pantalla virtual.
 # Uso: scripts/captura.sh [programa]   (por omisión build/lumbre43)
-# Necesita los paquetes xvfb e imagemagick.
+# Instala xvfb e imagemagick si faltan.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 programa=${1:-"$raiz/build/lumbre43"}
 [ -x "$programa" ] || { echo "No está $programa: compila antes (scripts/preparar.sh)." >&2; exit 1; }
-for orden in Xvfb import; do
-    command -v "$orden" >/dev/null || { echo "Falta $orden (paquetes xvfb e imagemagick)." >&2; exit 1; }
-done
+bash "$raiz/scripts/instala_paquetes.sh" xvfb imagemagick
 
 # Sin gestor de ventanas la ventana no se maximiza: la pantalla tiene su tamaño de diseño.
 numero=$((90 + RANDOM % 100))
