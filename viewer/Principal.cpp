@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTableView>
@@ -314,6 +315,7 @@ void TfrmPrincipal::ConectaEventos() {
     connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmPrincipal::lvEurosSelectItem);
     FondoEuros->installEventFilter(this);
+    lvEuros->viewport()->installEventFilter(this);
 }
 
 // --- Eventos de la ventana ---
@@ -358,6 +360,11 @@ void TfrmPrincipal::closeEvent(QCloseEvent* Evento) {
 bool TfrmPrincipal::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == FondoEuros && Evento->type() == QEvent::Resize)
         FondoEurosResize();
+    // Arrastrar con el botón pulsado no elige filas: cada fila elegida sube arriba y la
+    // siguiente quedaría bajo el ratón, y la lista se iría sola.
+    if (Objeto == lvEuros->viewport() && Evento->type() == QEvent::MouseMove &&
+        static_cast<QMouseEvent*>(Evento)->buttons() != Qt::NoButton)
+        return true;
     return QWidget::eventFilter(Objeto, Evento);
 }
 

@@ -197,6 +197,25 @@ private slots:
         CompruebaArriba(Medio + 3);
     }
 
+    // Arrastrar con el botón pulsado no va eligiendo las filas que pasan bajo el ratón.
+    void arrastrarNoEligeOtrasFilas() {
+        Abre("orden_lista.n43", 120);
+        const int Medio = F->lvEuros->rowAt(F->lvEuros->viewport()->height() / 2);
+        const QPoint Punto =
+            F->lvEuros->visualRect(Lista()->index(Medio, ColFechaOperacion)).center();
+        QWidget* Vista = F->lvEuros->viewport();
+        QTest::mousePress(Vista, Qt::LeftButton, {}, Punto);
+        CompruebaArriba(Medio);
+        for (int Paso = 1; Paso <= 5; ++Paso) {
+            QMouseEvent Mueve(QEvent::MouseMove, Punto + QPoint(0, 4 * Paso),
+                              Vista->mapToGlobal(Punto + QPoint(0, 4 * Paso)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(Vista, &Mueve);
+        }
+        QTest::mouseRelease(Vista, Qt::LeftButton, {}, Punto + QPoint(0, 20));
+        CompruebaArriba(Medio);
+    }
+
     void flechasSubenLaFilaArriba() {
         Abre("orden_lista.n43", 120);
         PulsaFila(2);
