@@ -1,5 +1,6 @@
 #include "ModeloMovimientos.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,7 +87,7 @@ char* TModeloMovimientos::ReservaBytes(qsizetype Cuantos, quint64& Desplazamient
 namespace {
 
 // Escribe Texto en UTF-8 en Destino, sin pasar de Maximo bytes ni partir un carácter.
-int CodificaUtf8(const QString& Texto, char* Destino, int Maximo) {
+int CodificaUtf8(QStringView Texto, char* Destino, int Maximo) {
     int N = 0;
     const QChar* P = Texto.constData();
     const QChar* Fin = P + Texto.size();
@@ -123,7 +124,7 @@ int CodificaUtf8(const QString& Texto, char* Destino, int Maximo) {
 
 } // namespace
 
-void TModeloMovimientos::CodificaFila(const TTextosFila& Textos, TFilaCodificada& Fila) {
+void TModeloMovimientos::CodificaFila(const TVistasFila& Textos, TFilaCodificada& Fila) {
     Fila.Total = 0;
     for (int C = 0; C < NumColumnas; ++C) {
         const int N =
@@ -134,8 +135,10 @@ void TModeloMovimientos::CodificaFila(const TTextosFila& Textos, TFilaCodificada
 }
 
 void TModeloMovimientos::AnadeFila(const TTextosFila& Textos, int Posicion) {
+    TVistasFila Vistas;
+    std::copy(Textos.begin(), Textos.end(), Vistas.begin());
     TFilaCodificada Fila;
-    CodificaFila(Textos, Fila);
+    CodificaFila(Vistas, Fila);
     AnadeFila(Fila, Posicion);
 }
 

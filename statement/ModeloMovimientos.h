@@ -25,6 +25,7 @@ enum Columna {
 };
 
 using TTextosFila = std::array<QString, NumColumnas>;
+using TVistasFila = std::array<QStringView, NumColumnas>;
 
 // Los diez textos de una fila seguidos en UTF-8, listos para guardarse sin más trabajo.
 struct TFilaCodificada {
@@ -57,7 +58,7 @@ public:
                         int Rol = Qt::DisplayRole) const override;
 
     // Pasa los textos de una fila a UTF-8 (cada celda hasta MaximoCelda bytes).
-    static void CodificaFila(const TTextosFila& Textos, TFilaCodificada& Fila);
+    static void CodificaFila(const TVistasFila& Textos, TFilaCodificada& Fila);
     // Añade una fila al final del orden actual.
     void AnadeFila(const TTextosFila& Textos, int Posicion);
     void AnadeFila(const TFilaCodificada& Fila, int Posicion);
