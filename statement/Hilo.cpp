@@ -66,6 +66,7 @@ private:
     alignas(64) std::atomic<quint32> FPedidas{0};
     alignas(64) std::atomic<quint32> FHechas{0};
     alignas(64) std::atomic<bool> FSirviendo{false};
+    std::atomic<quint32> FAvisos{0}; // avisos publicados por Despierta
 };
 
 const QEvent::Type TServidorLlamadas::EventoLlamada =
@@ -83,7 +84,11 @@ TServidorLlamadas& TServidorLlamadas::Instancia() {
 }
 
 void TServidorLlamadas::Despierta() {
-    QCoreApplication::postEvent(this, new QEvent(EventoLlamada));
+    auto* Aviso = new QEvent(EventoLlamada);
+    // Qt entrega el evento con su propio cerrojo; este contador deja además la entrega a la
+    // vista de ThreadSanitizer, que no ve dentro de Qt.
+    FAvisos.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(this, Aviso);
 }
 
 void TServidorLlamadas::Llama(const std::function<void()>& Llamada) {
@@ -123,6 +128,7 @@ void TServidorLlamadas::AtiendePendientes() {
 }
 
 bool TServidorLlamadas::event(QEvent* Evento) {
+    FAvisos.load(std::memory_order_acquire);
     if (Evento->type() != EventoLlamada)
         return QObject::event(Evento);
     QElapsedTimer Reloj;
