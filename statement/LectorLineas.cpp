@@ -128,6 +128,8 @@ bool TLectorLineas::Abre(const QString& NombreFichero) {
     FBuffer.resize(TamanoBuffer);
     FInicio = FFin = 0;
     FNumeroLinea = 0;
+    FTamanoAlAbrir = Datos.st_size;
+    FBytesLeidos = 0;
     FFinFichero = false;
     FPrimeraLinea = true;
     return true;
@@ -153,6 +155,10 @@ bool TLectorLineas::RellenaBuffer() {
     if (Leidos < 0)
         throw EEntradaSalida(QStringLiteral("Error de lectura del fichero: %1")
                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (Leidos == 0 && FBytesLeidos < FTamanoAlAbrir)
+        throw EEntradaSalida(QStringLiteral(
+            "El fichero se ha acortado mientras se leía: faltan sus últimas líneas."));
+    FBytesLeidos += Leidos;
     FInicio = 0;
     FFin = Leidos;
     if (Leidos == 0)

@@ -23,7 +23,7 @@ public:
     void Cierra();
 
     // Siguiente línea en Linea. Falso al final del fichero. Lanza EEntradaSalida si falla la
-    // lectura.
+    // lectura o si el fichero se acorta mientras se lee (faltarían líneas sin aviso).
     bool LeeLinea(QString& Linea);
 
     // Número (base 1) de la última línea leída, contando las vacías.
@@ -41,6 +41,8 @@ private:
     qsizetype FInicio = 0;
     qsizetype FFin = 0;
     qint64 FNumeroLinea = 0;
+    qint64 FTamanoAlAbrir = 0;
+    qint64 FBytesLeidos = 0;
     bool FFinFichero = false;
     bool FPrimeraLinea = true;
     bool FTruncada = false;

@@ -39,6 +39,8 @@ QString TErrorCarga::Texto() const {
         return {};
     if (Linea <= 0)
         return Detalle;
+    if (Campo.isEmpty())
+        return QStringLiteral("línea %1: %2").arg(Linea).arg(Detalle);
     return QStringLiteral("línea %1, %2: %3").arg(Linea).arg(Campo, Detalle);
 }
 
@@ -130,12 +132,18 @@ void TListaEur::LeeFichero(const QString& Nombre) {
         throw EEntradaSalida(QStringLiteral("No se puede abrir el fichero \"%1\".").arg(Nombre));
     TEstado Estado;
     QString Linea;
+    bool Leyendo = false; // el error, si llega, es de la lectura de la línea siguiente
     try {
-        while (!Terminated() && Lector.LeeLinea(Linea))
+        while (!Terminated()) {
+            Leyendo = true;
+            if (!Lector.LeeLinea(Linea))
+                break;
+            Leyendo = false;
             TrataLinea(Linea, Estado);
+        }
     } catch (const TErrorLumbre& Error) {
-        FError = {true, Lector.NumeroLinea(), Estado.Campo ? *Estado.Campo : QString(),
-                  Error.Mensaje()};
+        const QString CampoFallido = !Leyendo && Estado.Campo ? *Estado.Campo : QString();
+        FError = {true, Lector.NumeroLinea() + (Leyendo ? 1 : 0), CampoFallido, Error.Mensaje()};
         Terminate();
         return;
     }
@@ -147,6 +155,7 @@ void TListaEur::LeeFichero(const QString& Nombre) {
 }
 
 void TListaEur::TrataLinea(const QString& Linea, TEstado& Estado) {
+    Estado.Campo = nullptr;
     int Tipo = 0;
     if (Linea.isEmpty() || !ObtenTipoRegistro(Linea, Tipo))
         return;
@@ -160,6 +169,7 @@ void TListaEur::TrataLinea(const QString& Linea, TEstado& Estado) {
         ++Estado.Posicion;
         Estado.Campo = &CampoImporte;
         const QString ImporteTexto = PasaImporte(Campo(Linea, Importe), false, true);
+        Estado.Campo = nullptr;
         const bool Debe = EsClaveDebe(Campo(Linea, ClaveDebeHaber));
         EnviaElemento(
             Campo(Linea, OficinaOrigen).toString(), PasaFecha6a8(Campo(Linea, FechaOperacion)),

@@ -100,6 +100,36 @@ private slots:
         QCOMPARE(Lineas[0], QString(TLectorLineas::LongitudMaxima, QChar(0xD1)));
     }
 
+    // Un fichero que otro programa acorta mientras se lee no acaba como si estuviera entero.
+    void CambiaMientrasSeLee_data() {
+        QTest::addColumn<qint64>("tamanoNuevo");
+        QTest::addColumn<bool>("avisa");
+        QTest::newRow("acortado") << qint64(300 * 1024) << true;
+        QTest::newRow("alargado") << qint64(2 * 1024 * 1024) << false;
+    }
+
+    void CambiaMientrasSeLee() {
+        QFETCH(qint64, tamanoNuevo);
+        QFETCH(bool, avisa);
+        QByteArray Bytes;
+        for (int I = 0; I < 10'000; ++I)
+            Bytes += QByteArray(98, '2') + "\r\n";
+        const QString Nombre = Escribe(Bytes);
+        TLectorLineas Lector;
+        QVERIFY(Lector.Abre(Nombre));
+        QString Linea;
+        QVERIFY(Lector.LeeLinea(Linea)); // ya hay un bloque en memoria
+        QVERIFY(QFile::resize(Nombre, tamanoNuevo));
+        bool Aviso = false;
+        try {
+            while (Lector.LeeLinea(Linea)) {
+            }
+        } catch (const EEntradaSalida& Error) {
+            Aviso = Error.Mensaje().contains(QStringLiteral("acortado"));
+        }
+        QCOMPARE(Aviso, avisa);
+    }
+
     void SoloFicherosRegulares() {
         TLectorLineas Lector;
         QVERIFY(!Lector.Abre(FCarpeta.path()));

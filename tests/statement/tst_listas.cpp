@@ -182,6 +182,25 @@ private slots:
         QVERIFY(!R.Resumen[1].isEmpty());
     }
 
+    // Si otro programa acorta el fichero durante la carga, se avisa tras la última línea leída.
+    void FicheroAcortadoDuranteLaCarga() {
+        QTemporaryDir Carpeta;
+        const QString Nombre = Carpeta.filePath("grande.n43");
+        QVERIFY(EscribeExtracto(Nombre, {20'000, 3'000, 7}));
+        TModeloMovimientos Modelo;
+        // La primera fila llega con el cargador esperando su entrega y el fichero a medias.
+        QObject::connect(
+            &Modelo, &QAbstractItemModel::rowsInserted, &Modelo, [&] { QFile::resize(Nombre, 0); },
+            Qt::SingleShotConnection);
+        const TResultado R = TCarga(Nombre, Modelo).Espera();
+        QVERIFY(R.Error.Hay);
+        QVERIFY(R.Error.Campo.isEmpty());
+        QVERIFY(R.Error.Texto().startsWith(QStringLiteral("línea %1: ").arg(R.Error.Linea)));
+        QVERIFY(R.Error.Detalle.contains(QStringLiteral("acortado")));
+        QVERIFY(Modelo.rowCount() > 0 && Modelo.rowCount() < 20'000);
+        QCOMPARE(R.Resumen, QStringList(6, QString()));
+    }
+
     // Un cargador abandonado se para y sus entregas ya no cambian nada.
     void CargadorAbandonado() {
         QTemporaryDir Carpeta;
