@@ -14,7 +14,7 @@ supresiones="$raiz/scripts/supresiones"
 # Pruebas que cargan extractos en un hilo. La de la ventana (tst_principal) no está: con
 # ventanas, el QThreadPool de Qt (sin instrumentar, con pilas sin símbolos) da avisos
 # dentro de Qt que no se pueden suprimir con precisión.
-PRUEBAS_TSAN=(tst_listas)
+PRUEBAS_TSAN=(tst_espera tst_listas)
 
 export QT_QPA_PLATFORM=offscreen
 

@@ -1,37 +1,14 @@
 #include "Hilo.h"
 
+#include "Espera.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <chrono>
 #include <mutex>
-#include <sched.h>
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define LUMBRE_PAUSA() _mm_pause()
-#else
-#define LUMBRE_PAUSA() ((void)0)
-#endif
 
 namespace {
-
-// Espera a que Listo sea cierto: unas vueltas cortas, luego cediendo el procesador
-// hasta NsMaximos. Devuelve falso si no llegó a tiempo.
-template <typename TCondicion> bool EsperaActiva(TCondicion Listo, qint64 NsMaximos) {
-    for (int I = 0; I < 64; ++I) {
-        if (Listo())
-            return true;
-        LUMBRE_PAUSA();
-    }
-    QElapsedTimer Reloj;
-    Reloj.start();
-    while (!Listo()) {
-        if (Reloj.nsecsElapsed() >= NsMaximos)
-            return false;
-        sched_yield();
-    }
-    return true;
-}
 
 // Atiende en el hilo principal las llamadas síncronas de los hilos secundarios.
 // Un hilo deja su llamada en la única casilla y espera; el hilo principal, una vez
@@ -51,12 +28,13 @@ protected:
 
 private:
     static constexpr qint64 PresupuestoNs = 10'000'000;
-    static constexpr qint64 EsperaActivaNs = 200'000;
+    // Lo que el hilo principal espera otra llamada antes de volver a su bucle de eventos.
+    static constexpr qint64 EsperaPrincipalNs = 2'000'000;
     static const QEvent::Type EventoLlamada;
 
     bool HayPeticion() const { return FPedidas.load() != FHechas.load(); }
     void Atiende();
-    bool EsperaPeticion();
+    bool EsperaPeticion(qint64 NsMaximos);
     void Despierta();
 
     std::mutex FTurno; // una petición a la vez, de cualquier hilo
@@ -66,6 +44,8 @@ private:
     alignas(64) std::atomic<quint32> FPedidas{0};
     alignas(64) std::atomic<quint32> FHechas{0};
     alignas(64) std::atomic<bool> FSirviendo{false};
+    TEspera FEsperaPrincipal;        // el hilo principal, a que llegue una petición
+    TEspera FEsperaHilo;             // el hilo que pide, a que esté hecha
     std::atomic<quint32> FAvisos{0}; // avisos publicados por Despierta
 };
 
@@ -97,13 +77,10 @@ void TServidorLlamadas::Llama(const std::function<void()>& Llamada) {
     FExcepcion = nullptr;
     const quint32 Anterior = FHechas.load();
     FPedidas.store(Anterior + 1);
+    FEsperaPrincipal.Avisa(FPedidas);
     if (!FSirviendo.exchange(true))
         Despierta();
-    // Espera breve; después, dormido hasta que avisen.
-    if (!EsperaActiva([&] { return FHechas.load() != Anterior; }, EsperaActivaNs)) {
-        while (FHechas.load() == Anterior)
-            FHechas.wait(Anterior);
-    }
+    FEsperaHilo.Espera(FHechas, Anterior, -1);
     if (FExcepcion)
         std::rethrow_exception(FExcepcion);
 }
@@ -115,11 +92,11 @@ void TServidorLlamadas::Atiende() {
         FExcepcion = std::current_exception();
     }
     FHechas.store(FHechas.load() + 1);
-    FHechas.notify_all();
+    FEsperaHilo.Avisa(FHechas);
 }
 
-bool TServidorLlamadas::EsperaPeticion() {
-    return EsperaActiva([this] { return HayPeticion(); }, EsperaActivaNs);
+bool TServidorLlamadas::EsperaPeticion(qint64 NsMaximos) {
+    return FEsperaPrincipal.Espera(FPedidas, FHechas.load(), NsMaximos);
 }
 
 void TServidorLlamadas::AtiendePendientes() {
@@ -134,11 +111,12 @@ bool TServidorLlamadas::event(QEvent* Evento) {
     QElapsedTimer Reloj;
     Reloj.start();
     for (;;) {
-        if (Reloj.nsecsElapsed() >= PresupuestoNs) {
+        const qint64 Quedan = PresupuestoNs - Reloj.nsecsElapsed();
+        if (Quedan <= 0) {
             Despierta(); // sigue sirviendo tras atender la ventana
             return true;
         }
-        if (HayPeticion() || EsperaPeticion()) {
+        if (HayPeticion() || EsperaPeticion(std::min(Quedan, EsperaPrincipalNs))) {
             Atiende();
             continue;
         }
