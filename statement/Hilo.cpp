@@ -112,14 +112,20 @@ bool TServidorLlamadas::event(QEvent* Evento) {
     Reloj.start();
     for (;;) {
         const qint64 Quedan = PresupuestoNs - Reloj.nsecsElapsed();
-        if (Quedan <= 0) {
-            Despierta(); // sigue sirviendo tras atender la ventana
-            return true;
-        }
-        if (HayPeticion() || EsperaPeticion(std::min(Quedan, EsperaPrincipalNs))) {
+        if (HayPeticion()) {
+            // Agotado el tiempo, se sigue tras atender la ventana. Solo se avisa a sí mismo
+            // con una petición pendiente: su hilo sigue parado hasta que se atienda, así que
+            // el aviso queda ordenado, también para ThreadSanitizer, con lo que ese hilo
+            // haga después.
+            if (Quedan <= 0) {
+                Despierta();
+                return true;
+            }
             Atiende();
             continue;
         }
+        if (Quedan > 0 && EsperaPeticion(std::min(Quedan, EsperaPrincipalNs)))
+            continue;
         FSirviendo.store(false);
         // Una petición llegada justo ahora puede no haber avisado: se recoge aquí.
         if (!HayPeticion() || FSirviendo.exchange(true))
