@@ -13,7 +13,8 @@ paquetes=(
     fonts-liberation poppler-utils
     xvfb xauth
     locales
-    desktop-file-utils shared-mime-info appstream librsvg2-bin dpkg-dev file
+    desktop-file-utils shared-mime-info appstream librsvg2-bin dpkg-dev file lintian
+    qt6-translations-l10n
 )
 bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
 
