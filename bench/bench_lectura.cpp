@@ -3,10 +3,9 @@
 // Uso: bench_lectura [carpeta de trabajo]
 
 #include "Conversiones.h"
+#include "Extracto.h"
 #include "GeneradorExtractos.h"
-#include "Listas.h"
 #include "Medidas.h"
-#include "ModeloMovimientos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +15,10 @@
 namespace {
 
 // Carga con hilo propio y entregas por fila; vuelve cuando llega OnTerminate.
-void CargaConEntregas(const QString& Fichero, TModeloMovimientos& Modelo) {
-    auto* Cargador = new TListaEur(Fichero, &Modelo, {}, {}, {}, {}, {}, {});
+void CargaConEntregas(TExtracto& Extracto) {
+    if (!Extracto.LeeCabecera())
+        qFatal("no es un extracto");
+    TListaEur* Cargador = Extracto.Carga();
     bool Acabado = false;
     Cargador->OnTerminate = [&Acabado](TThread*) { Acabado = true; };
     Cargador->Start();
@@ -27,9 +28,10 @@ void CargaConEntregas(const QString& Fichero, TModeloMovimientos& Modelo) {
 }
 
 // La misma lectura y conversión en este hilo: cada entrega es una llamada directa.
-void CargaSinEntregas(const QString& Fichero, TModeloMovimientos& Modelo) {
-    TListaEur Cargador(Fichero, &Modelo, {}, {}, {}, {}, {}, {});
-    Cargador.LeeEnEsteHilo();
+void CargaSinEntregas(TExtracto& Extracto) {
+    if (!Extracto.LeeCabecera())
+        qFatal("no es un extracto");
+    Extracto.CargaEnEsteHilo();
 }
 
 void Mide(const QString& Fichero, qint64 Movimientos, int Veces) {
@@ -38,16 +40,16 @@ void Mide(const QString& Fichero, qint64 Movimientos, int Veces) {
     const double Base = LineaBase(Fichero, Veces);
     Informa("línea base: leer bytes y partir líneas", Base, Base);
     const double Con = Mediana(Veces, [&] {
-        TModeloMovimientos Modelo;
-        CargaConEntregas(Fichero, Modelo);
-        if (Modelo.NumFilas() != Movimientos)
+        TExtracto Extracto(Fichero);
+        CargaConEntregas(Extracto);
+        if (Extracto.NumMovimientos() != Movimientos)
             qFatal("faltan filas");
     });
     Informa("cargador con entregas por fila", Con, Base);
     std::printf("%-44s %9.0f filas/s\n", "", Movimientos / Con);
     const double Sin = Mediana(Veces, [&] {
-        TModeloMovimientos Modelo;
-        CargaSinEntregas(Fichero, Modelo);
+        TExtracto Extracto(Fichero);
+        CargaSinEntregas(Extracto);
     });
     Informa("lectura y conversión sin entregas", Sin, Base);
 }

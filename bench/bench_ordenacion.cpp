@@ -5,7 +5,7 @@
 
 #include "Conversiones.h"
 #include "GeneradorExtractos.h"
-#include "Listas.h"
+#include "LectorExtracto.h"
 #include "Medidas.h"
 #include "ModeloMovimientos.h"
 #include "Ordenacion.h"
@@ -87,9 +87,15 @@ int main(int argc, char* argv[]) {
         QDir(Carpeta).filePath(QStringLiteral("lumbre43-%1.n43").arg(Movimientos));
     if (!QFileInfo::exists(Fichero))
         EscribeExtracto(Fichero, {Movimientos, 99'999, 43});
+    // Todo en una cuenta, para ordenar el millón entero.
     TModeloMovimientos Modelo;
-    TListaEur Cargador(Fichero, &Modelo, {}, {}, {}, {}, {}, {});
-    Cargador.LeeEnEsteHilo();
+    TLectorExtracto Lector;
+    if (!Lector.Abre(Fichero))
+        qFatal("no se puede abrir %s", qPrintable(Fichero));
+    for (TSuceso Suceso; (Suceso = Lector.Siguiente()) != TSuceso::Fin;) {
+        if (Suceso == TSuceso::Movimiento)
+            Modelo.AnadeFila(Lector.Movimiento());
+    }
     std::printf("\n== ordenar %d movimientos, mediana de %d ==\n", Modelo.NumFilas(), Veces);
     const double Base = LineaBaseOrden();
     Informa("línea base: std::sort de 1M enteros de 64 bits", Base, Base);

@@ -6,6 +6,7 @@
 #include "Aplicacion.h"
 #include "Conversiones.h"
 #include "Datos.h"
+#include "Extracto.h"
 #include "GeneradorExtractos.h"
 #include "Medidas.h"
 #include "ModeloMovimientos.h"
@@ -63,7 +64,7 @@ TTiempos MideApertura(const QString& Fichero, qint64 Movimientos) {
     T.FinCarga = Reloj.nsecsElapsed() / 1e9;
     Latido.stop();
     T.MayorHueco = MayorHueco / 1e9;
-    if (Ventana.Modelo()->rowCount() != Movimientos)
+    if (Ventana.Extracto()->NumMovimientos() != Movimientos)
         qFatal("faltan filas");
     T.MemoriaPorMovimiento = (MemoriaActual() - MemoriaVacia) / Movimientos;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

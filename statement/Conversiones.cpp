@@ -112,25 +112,48 @@ QString FormateaCentimos(qint64 Centimos, bool ConDecimales) {
     return QString(Inicio, Fin - Inicio);
 }
 
-QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales) {
+qint64 LeeImporte(QStringView Importe) {
     // Un importe cortado (línea o fichero truncados) no es un número: daría otra cantidad.
     if (Importe.size() != LongitudImporte)
         throw EConversion(QStringLiteral("'%1' no es un importe completo de %2 cifras")
                               .arg(Importe.toString())
                               .arg(LongitudImporte));
-    qint64 Enteros = 0;
-    qint64 Decimales = 0;
-    if (!LeeCifras(Importe.left(12), Enteros) || !LeeCifras(Importe.mid(12, 2), Decimales))
+    qint64 Centimos = 0;
+    if (!LeeCifras(Importe, Centimos))
         LanzaConversion(Importe);
-    const qint64 Centimos = Enteros * 100 + Decimales;
+    return Centimos;
+}
+
+QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales) {
+    const qint64 Centimos = LeeImporte(Importe);
     return FormateaCentimos(ConNegativo ? -Centimos : Centimos, ConDecimales);
 }
 
-QString PasaNumero(QStringView Numero) {
+qint64 LeeNumero(QStringView Numero) {
     qint64 Valor = 0;
     if (Numero.isEmpty() || Numero.size() > 15 || !LeeCifras(Numero, Valor))
         LanzaConversion(Numero);
-    return AgrupaMiles(static_cast<quint64>(Valor));
+    return Valor;
+}
+
+QString PasaNumero(QStringView Numero) {
+    return AgrupaMiles(static_cast<quint64>(LeeNumero(Numero)));
+}
+
+int AnoDeDosCifras(int DosCifras, int AnoActual) {
+    const int Desde = AnoActual - 50;
+    int Ano = Desde - Desde % 100 + DosCifras;
+    if (Ano < Desde)
+        Ano += 100;
+    return Ano;
+}
+
+QDate FechaDeAAMMDD(QStringView Fecha, int AnoActual) {
+    qint64 Valor = 0;
+    if (Fecha.size() != 6 || !LeeCifras(Fecha, Valor))
+        return {};
+    const int Ano = AnoDeDosCifras(static_cast<int>(Valor / 10000), AnoActual);
+    return QDate(Ano, static_cast<int>(Valor / 100 % 100), static_cast<int>(Valor % 100));
 }
 
 QString PasaFecha6a8(QStringView Fecha) {

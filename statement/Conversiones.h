@@ -3,6 +3,7 @@
 #include "Registros.h"
 
 #include <QChar>
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -34,6 +35,17 @@ QString PasaNumero(QStringView Numero);
 
 // AAMMDD a DD/MM/AA, sin comprobar la fecha. Nunca falla.
 QString PasaFecha6a8(QStringView Fecha);
+
+// Campo de importe de 14 caracteres a céntimos, sin signo. Lanza EConversion como PasaImporte.
+qint64 LeeImporte(QStringView Importe);
+// Campo numérico (solo cifras, hasta 15) a entero. Lanza EConversion como PasaNumero.
+qint64 LeeNumero(QStringView Numero);
+
+// Año de cuatro cifras de uno de dos: el de la ventana de cien años que empieza 50 antes
+// de AnoActual.
+int AnoDeDosCifras(int DosCifras, int AnoActual);
+// Fecha AAMMDD; inválida si no son seis cifras de una fecha que exista.
+QDate FechaDeAAMMDD(QStringView Fecha, int AnoActual);
 
 // Céntimos con signo a texto de pantalla: miles agrupados y, si se pide, dos decimales.
 QString FormateaCentimos(qint64 Centimos, bool ConDecimales);

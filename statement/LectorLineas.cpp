@@ -18,12 +18,6 @@ constexpr qsizetype TamanoBuffer = 256 * 1024;
 constexpr qsizetype BytesMaximos = TLectorLineas::LongitudMaxima * 4;
 constexpr char CtrlZ = 26;
 
-// Caracteres de Windows-1252 en 0x80-0x9F; los no asignados quedan como en Latin-1.
-constexpr char16_t Windows1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 bool EsAscii(const char* Datos, qsizetype Longitud) {
     for (qsizetype I = 0; I < Longitud; ++I) {
         if (static_cast<unsigned char>(Datos[I]) >= 0x80)
@@ -32,49 +26,8 @@ bool EsAscii(const char* Datos, qsizetype Longitud) {
     return true;
 }
 
-// Verdadero si los bytes son UTF-8 bien formado (sin formas largas ni suplentes).
-bool EsUtf8Valido(const unsigned char* P, qsizetype Longitud) {
-    qsizetype I = 0;
-    while (I < Longitud) {
-        const unsigned char C = P[I];
-        int Siguen = 0;
-        char32_t Minimo = 0;
-        char32_t Codigo = 0;
-        if (C < 0x80) {
-            ++I;
-            continue;
-        } else if ((C & 0xE0) == 0xC0) {
-            Siguen = 1, Minimo = 0x80, Codigo = C & 0x1F;
-        } else if ((C & 0xF0) == 0xE0) {
-            Siguen = 2, Minimo = 0x800, Codigo = C & 0x0F;
-        } else if ((C & 0xF8) == 0xF0) {
-            Siguen = 3, Minimo = 0x10000, Codigo = C & 0x07;
-        } else {
-            return false;
-        }
-        if (I + Siguen >= Longitud)
-            return false;
-        for (int K = 1; K <= Siguen; ++K) {
-            if ((P[I + K] & 0xC0) != 0x80)
-                return false;
-            Codigo = (Codigo << 6) | (P[I + K] & 0x3F);
-        }
-        if (Codigo < Minimo || Codigo > 0x10FFFF || (Codigo >= 0xD800 && Codigo <= 0xDFFF))
-            return false;
-        I += Siguen + 1;
-    }
-    return true;
-}
-
-QString DecodificaWindows1252(const char* Datos, qsizetype Longitud) {
-    QString Texto(Longitud, Qt::Uninitialized);
-    QChar* Destino = Texto.data();
-    for (qsizetype I = 0; I < Longitud; ++I) {
-        const unsigned char C = static_cast<unsigned char>(Datos[I]);
-        Destino[I] = (C >= 0x80 && C < 0xA0) ? QChar(Windows1252[C - 0x80]) : QChar(C);
-    }
-    return Texto;
-}
+// Bytes del principio del fichero con los que se deduce su juego de un byte.
+constexpr qsizetype BytesParaDeducir = 4 * 1024 * 1024;
 
 // Longitud sin la secuencia UTF-8 que quedó a medias al recortar la línea.
 qsizetype SinSecuenciaCortada(const char* Datos, qsizetype Longitud) {
@@ -94,18 +47,39 @@ qsizetype SinSecuenciaCortada(const char* Datos, qsizetype Longitud) {
     return Longitud;
 }
 
+// Los primeros bytes del fichero, sin mover su posición de lectura.
+QByteArray LeePrincipio(int Descriptor) {
+    QByteArray Bytes(BytesParaDeducir, Qt::Uninitialized);
+    qsizetype Leidos = 0;
+    while (Leidos < Bytes.size()) {
+        const ssize_t N = ::pread(Descriptor, Bytes.data() + Leidos,
+                                  static_cast<size_t>(Bytes.size() - Leidos), Leidos);
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N <= 0)
+            break;
+        Leidos += N;
+    }
+    Bytes.truncate(Leidos);
+    return Bytes;
+}
+
 } // namespace
 
-QString TLectorLineas::DecodificaLinea(const char* Datos, qsizetype Longitud) {
+QString TLectorLineas::DecodificaLinea(const char* Datos, qsizetype Longitud,
+                                       TCodificacion Codificacion, TCodificacion UnByte) {
     QString Texto;
+    const bool Utf8 = Codificacion == TCodificacion::Utf8 ||
+                      (Codificacion == TCodificacion::Automatica && EsUtf8Valido(Datos, Longitud));
     if (EsAscii(Datos, Longitud))
         Texto = QString::fromLatin1(Datos, Longitud);
-    else if (EsUtf8Valido(reinterpret_cast<const unsigned char*>(Datos), Longitud))
+    else if (Utf8)
         // fromUtf8 se come una marca inicial en cualquier línea; solo la primera la quita.
         Texto = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(
             QByteArrayView(Datos, Longitud));
     else
-        Texto = DecodificaWindows1252(Datos, Longitud);
+        Texto = DecodificaUnByte(Datos, Longitud,
+                                 Codificacion == TCodificacion::Automatica ? UnByte : Codificacion);
     if (Texto.size() > LongitudMaxima)
         Texto.truncate(LongitudMaxima);
     return Texto;
@@ -126,19 +100,48 @@ bool TLectorLineas::Abre(const QString& NombreFichero) {
     ::fcntl(Descriptor, F_SETFL, ::fcntl(Descriptor, F_GETFL) & ~O_NONBLOCK);
     FDescriptor = Descriptor;
     FBuffer.resize(TamanoBuffer);
+    FDatos = FBuffer.data();
+    Reinicia(Datos.st_size);
+    if (FCodificacion == TCodificacion::Automatica)
+        FUnByte = DeduceCodificacion(LeePrincipio(Descriptor));
+    return true;
+}
+
+void TLectorLineas::AbreBytes(const QByteArray& Bytes) {
+    Cierra();
+    FMemoria = Bytes;
+    FEnMemoria = true;
+    FDatos = FMemoria.constData();
+    Reinicia(FMemoria.size());
+    if (FCodificacion == TCodificacion::Automatica)
+        FUnByte = DeduceCodificacion(QByteArrayView(FMemoria).first(
+            std::min<qsizetype>(FMemoria.size(), BytesParaDeducir)));
+}
+
+void TLectorLineas::Reinicia(qint64 Tamano) {
     FInicio = FFin = 0;
     FNumeroLinea = 0;
-    FTamanoAlAbrir = Datos.st_size;
+    FTamanoAlAbrir = Tamano;
     FBytesLeidos = 0;
     FFinFichero = false;
     FPrimeraLinea = true;
-    return true;
+    FHuboUtf8 = FHuboUnByte = false;
+    FUnByte = FCodificacion == TCodificacion::Cp850 ? TCodificacion::Cp850
+                                                     : TCodificacion::Windows1252;
 }
 
 void TLectorLineas::Cierra() {
     if (FDescriptor >= 0)
         ::close(FDescriptor);
     FDescriptor = -1;
+    FEnMemoria = false;
+    FMemoria.clear();
+}
+
+TCodificacion TLectorLineas::CodificacionLeida() const {
+    if (FCodificacion != TCodificacion::Automatica)
+        return FCodificacion;
+    return FHuboUtf8 && !FHuboUnByte ? TCodificacion::Utf8 : FUnByte;
 }
 
 TLectorLineas::~TLectorLineas() {
@@ -146,6 +149,14 @@ TLectorLineas::~TLectorLineas() {
 }
 
 bool TLectorLineas::RellenaBuffer() {
+    if (FEnMemoria && !FFinFichero) {
+        // La memoria entera es un solo bloque.
+        FInicio = 0;
+        FFin = FBytesLeidos == 0 ? FMemoria.size() : 0;
+        FBytesLeidos = FMemoria.size();
+        FFinFichero = FFin == 0;
+        return FFin > 0;
+    }
     if (FFinFichero || FDescriptor < 0)
         return false;
     ssize_t Leidos;
@@ -181,7 +192,7 @@ bool TLectorLineas::LeeLinea(QString& Linea) {
     for (;;) {
         if (FInicio == FFin && !RellenaBuffer())
             break;
-        const char* Datos = FBuffer.data() + FInicio;
+        const char* Datos = FDatos + FInicio;
         const qsizetype Quedan = FFin - FInicio;
         const char* Salto = static_cast<const char*>(std::memchr(Datos, '\n', Quedan));
         qsizetype Longitud = Salto ? Salto - Datos : Quedan;
@@ -211,6 +222,12 @@ bool TLectorLineas::LeeLinea(QString& Linea) {
     FPrimeraLinea = false;
     const qsizetype Longitud =
         FTruncada ? SinSecuenciaCortada(FLinea.constData(), FLinea.size()) : FLinea.size();
-    Linea = DecodificaLinea(FLinea.constData(), Longitud);
+    if (!EsAscii(FLinea.constData(), Longitud)) {
+        const bool Utf8 = FCodificacion == TCodificacion::Utf8 ||
+                          (FCodificacion == TCodificacion::Automatica &&
+                           EsUtf8Valido(FLinea.constData(), Longitud));
+        (Utf8 ? FHuboUtf8 : FHuboUnByte) = true;
+    }
+    Linea = DecodificaLinea(FLinea.constData(), Longitud, FCodificacion, FUnByte);
     return true;
 }

@@ -1,25 +1,31 @@
 #pragma once
 
+#include "Codificacion.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
 
 // Lee un fichero de texto línea a línea como lo envían los bancos:
-// bytes en Windows-1252 (o UTF-8 si la línea lo es), fin de línea en LF con el CR
-// anterior descartado, y el byte 26 (Ctrl-Z) como fin de fichero.
-// Solo abre ficheros regulares y nunca se bloquea al abrirlos.
+// bytes en la codificación pedida (en automática, UTF-8 si la línea lo es y si no
+// Windows-1252 o CP850 según el fichero), fin de línea en LF con el CR anterior
+// descartado, y el byte 26 (Ctrl-Z) como fin de fichero.
+// Solo abre ficheros regulares y nunca se bloquea al abrirlos. También lee de memoria.
 // De cada línea guarda como mucho LongitudMaxima caracteres; el resto se salta.
 class TLectorLineas {
 public:
     static constexpr int LongitudMaxima = 256;
 
-    TLectorLineas() = default;
+    explicit TLectorLineas(TCodificacion Codificacion = TCodificacion::Automatica)
+        : FCodificacion(Codificacion) {}
     ~TLectorLineas();
     TLectorLineas(const TLectorLineas&) = delete;
     TLectorLineas& operator=(const TLectorLineas&) = delete;
 
     // Falso si no existe, no es un fichero regular o no se puede abrir.
     bool Abre(const QString& NombreFichero);
+    // Lee estos bytes como si fueran el fichero.
+    void AbreBytes(const QByteArray& Bytes);
     void Cierra();
 
     // Siguiente línea en Linea. Falso al final del fichero. Lanza EEntradaSalida si falla la
@@ -29,15 +35,29 @@ public:
     // Número (base 1) de la última línea leída, contando las vacías.
     qint64 NumeroLinea() const { return FNumeroLinea; }
 
+    // Codificación con la que se han leído las líneas hasta ahora: en automática, UTF-8 si
+    // todas las que no eran ASCII lo eran, y si no el juego de un byte deducido.
+    TCodificacion CodificacionLeida() const;
+
     // Decodifica los bytes de una línea (sin el fin de línea).
-    static QString DecodificaLinea(const char* Datos, qsizetype Longitud);
+    static QString DecodificaLinea(const char* Datos, qsizetype Longitud,
+                                   TCodificacion Codificacion = TCodificacion::Automatica,
+                                   TCodificacion UnByte = TCodificacion::Windows1252);
 
 private:
+    void Reinicia(qint64 Tamano);
     bool RellenaBuffer();
     void GuardaBytes(const char* Datos, qsizetype Longitud);
 
+    TCodificacion FCodificacion;
+    TCodificacion FUnByte = TCodificacion::Windows1252; // el de las líneas que no son UTF-8
+    bool FHuboUtf8 = false;
+    bool FHuboUnByte = false;
     int FDescriptor = -1;
+    QByteArray FMemoria; // los bytes que se leen en vez de un fichero
+    bool FEnMemoria = false;
     std::vector<char> FBuffer;
+    const char* FDatos = nullptr; // el buffer o la memoria
     qsizetype FInicio = 0;
     qsizetype FFin = 0;
     qint64 FNumeroLinea = 0;

@@ -1,5 +1,8 @@
 #include "Listado.h"
 
+#include "Conversiones.h"
+#include "Divisas.h"
+
 namespace Listado {
 
 const QString Cabecera1 = QStringLiteral("Ofic F.Operac F.Valor  Cpto Cpto       Importe Debe      "
@@ -19,7 +22,8 @@ QString RellenaEspacios(const QString& Texto, int Ancho, bool PorLaIzquierda) {
 
 QStringList LineasIniciales(const TDatosListado& Datos) {
     return {
-        QStringLiteral("::DIVISA EN EUROS:: Fichero original: ") + Datos.NombreFichero,
+        QStringLiteral("::DIVISA ") + Datos.Divisa + QStringLiteral(":: Fichero original: ") +
+            Datos.NombreFichero,
         QString(),
         QStringLiteral("C.C.C.: ") + Datos.CCC + QStringLiteral(" NOMBRE: ") + Datos.Nombre,
         QStringLiteral("Fecha Inicial: ") + Datos.FechaIni + QStringLiteral("  Fecha Final: ") +
@@ -70,7 +74,22 @@ QString LineaMovimiento(const TTextosFila& T) {
 }
 
 QString LineaMovimiento(const TModeloMovimientos& Modelo, int Fila) {
-    return ComponeLinea([&Modelo, Fila](int C) { return Modelo.Texto(Fila, C); });
+    return LineaMovimiento(Modelo.Textos(Fila));
+}
+
+QStringList LineasConceptos(const QStringList& Conceptos) {
+    QStringList Lineas;
+    for (const QString& Concepto : Conceptos)
+        Lineas << QStringLiteral("     ") + Concepto;
+    return Lineas;
+}
+
+QStringList LineasConceptos(const TModeloMovimientos& Modelo, int Fila) {
+    const QByteArrayView Conceptos = Modelo.Guardado(Fila, GuConceptos);
+    if (Conceptos.isEmpty())
+        return {};
+    return LineasConceptos(
+        QString::fromUtf8(Conceptos.data(), Conceptos.size()).split(QLatin1Char('\n')));
 }
 
 QStringList LineasFinales(const TDatosListado& Datos) {
@@ -82,3 +101,28 @@ QStringList LineasFinales(const TDatosListado& Datos) {
 }
 
 } // namespace Listado
+
+TDatosListado DatosDeCuenta(const QString& NombreFichero, const TCabeceraCuenta& Cabecera,
+                            const TCuentaLeida* Leida) {
+    const auto Numero = [](qint64 Valor) { return FormateaCentimos(Valor * 100, false); };
+    const auto Importe = [](qint64 Centimos) { return FormateaCentimos(Centimos, true); };
+    TDatosListado Datos;
+    Datos.NombreFichero = NombreFichero;
+    Datos.Divisa = DivisaListado(Cabecera.Divisa);
+    Datos.CCC = Cabecera.CodigoCuenta();
+    Datos.Nombre = Cabecera.Nombre;
+    Datos.FechaIni = PasaFecha6a8(Cabecera.FechaInicial.Original);
+    Datos.FechaFin = PasaFecha6a8(Cabecera.FechaFinal.Original);
+    if (Cabecera.SaldoInicial)
+        Datos.SaldoIni = Importe(*Cabecera.SaldoInicial);
+    if (!Leida)
+        return Datos;
+    if (const auto& Totales = Leida->Totales) {
+        Datos.SaldoFin = Importe(Totales->SaldoFinal);
+        Datos.NumDebe = Numero(Totales->ApuntesDebe);
+        Datos.TotalDebe = Importe(Totales->TotalDebe);
+        Datos.NumHaber = Numero(Totales->ApuntesHaber);
+        Datos.TotalHaber = Importe(Totales->TotalHaber);
+    }
+    return Datos;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatosExtracto.h"
 #include "ModeloMovimientos.h"
 
 #include <QString>
@@ -8,12 +9,19 @@
 // Textos del listado del extracto, línea a línea; la impresora y la herramienta de
 // consola los colocan, cada una a su manera.
 
-// Valores de la ventana que el listado imprime tal como se ven.
+// Textos de la cabecera y el resumen de una cuenta, tal como los muestra la ventana y los
+// imprime el listado.
 struct TDatosListado {
     QString NombreFichero;
+    QString Divisa = QStringLiteral("EN EUROS"); // lo que sigue a "::DIVISA "
     QString CCC, Nombre, FechaIni, FechaFin;
-    QString SaldoIni, SaldoFin, TotalDebe, TotalHaber;
+    QString SaldoIni, SaldoFin, NumDebe, TotalDebe, NumHaber, TotalHaber;
 };
+
+// Los textos de una cuenta. Sin Leida (la carga no ha acabado o se detuvo en ella), el
+// saldo final y los totales quedan en blanco.
+TDatosListado DatosDeCuenta(const QString& NombreFichero, const TCabeceraCuenta& Cabecera,
+                            const TCuentaLeida* Leida);
 
 namespace Listado {
 extern const QString Cabecera1;
@@ -27,6 +35,9 @@ QStringList LineasIniciales(const TDatosListado& Datos);
 // La línea de un movimiento a partir de sus diez textos.
 QString LineaMovimiento(const TTextosFila& Textos);
 QString LineaMovimiento(const TModeloMovimientos& Modelo, int Fila);
+// Los conceptos de un movimiento, uno por línea tras cinco blancos.
+QStringList LineasConceptos(const QStringList& Conceptos);
+QStringList LineasConceptos(const TModeloMovimientos& Modelo, int Fila);
 // Las dos últimas: la vacía y la de saldo final y totales.
 QStringList LineasFinales(const TDatosListado& Datos);
 } // namespace Listado

@@ -1,24 +1,25 @@
 #pragma once
 
+#include "DatosExtracto.h"
 #include "Hilo.h"
+#include "LectorExtracto.h"
 #include "ModeloMovimientos.h"
 
 #include <QString>
-#include <functional>
-
-// Destino de un texto del resumen (saldos, apuntes, totales): quien lo muestra.
-using TDestinoTexto = std::function<void(const QString&)>;
+#include <memory>
 
 // Posición de un movimiento: orden (base 1) de su registro 22 en el fichero.
 using TPosicion = int;
 
-// Por qué se detuvo una carga antes del final del fichero.
-struct TErrorCarga {
-    bool Hay = false;
-    qint64 Linea = 0; // línea física, base 1, contando las vacías
-    QString Campo;    // qué se estaba leyendo
-    QString Detalle;  // el error en sí
-    QString Texto() const;
+// Quien recibe en el hilo principal lo que lee un cargador.
+class TDestinoCarga {
+public:
+    virtual ~TDestinoCarga() = default;
+    // Empieza una cuenta: los movimientos que sigan son suyos.
+    virtual void MeteCuenta(const TCabeceraCuenta& Cabecera) = 0;
+    virtual void MeteMovimiento(const TFilaCodificada& Fila) = 0;
+    // Al final, una sola vez, si la carga no se abandonó.
+    virtual void MeteResumen(const TResumenExtracto& Resumen) = 0;
 };
 
 // Cargador de movimientos: lee el fichero entero en su propio hilo y entrega cada
@@ -26,9 +27,10 @@ struct TErrorCarga {
 class TListaMovtos : public TThread {
     Q_OBJECT
 public:
-    TListaMovtos(const QString& Nombre, TModeloMovimientos* LV, TDestinoTexto SSI,
-                 TDestinoTexto SSF, TDestinoTexto SND, TDestinoTexto STD, TDestinoTexto SNH,
-                 TDestinoTexto STH);
+    // Sin Lector, abre el fichero él mismo al empezar.
+    TListaMovtos(const QString& Nombre, TDestinoCarga* Destino,
+                 std::unique_ptr<TLectorExtracto> Lector = nullptr);
+    ~TListaMovtos() override;
 
     // Error que detuvo la carga; Hay es falso si se leyó el fichero entero.
     const TErrorCarga& Error() const { return FError; }
@@ -38,26 +40,20 @@ protected:
     void Execute() override;
     virtual void LeeFichero(const QString& Nombre) = 0;
 
-    void EnviaElemento(const QString& Ofic, const QString& FOper, const QString& FValor,
-                       const QString& CComun, const QString& CPropio, const QString& Debe,
-                       const QString& Haber, const QString& Doc, const QString& Ref1,
-                       const QString& Ref2, TPosicion Posic);
-    void EnviaStats(const QString& SIni, const QString& SFin, const QString& NDebe,
-                    const QString& TDebe, const QString& NHaber, const QString& THaber);
+    void EnviaCuenta(const TCabeceraCuenta& Cabecera);
+    void EnviaElemento(TFilaCodificada Fila);
+    void EnviaStats(const TResumenExtracto& Resumen);
 
     TErrorCarga FError;
+    std::unique_ptr<TLectorExtracto> FLector;
 
 private:
-    void MeterElemento();
-    void MeterStats();
+    void MeterCuenta(const TCabeceraCuenta& Cabecera);
+    void MeterElemento(const TFilaCodificada& Fila);
+    void MeterStats(const TResumenExtracto& Resumen);
 
-    TModeloMovimientos* FLV;
-    TDestinoTexto FSSI, FSSF, FSND, FSTD, FSNH, FSTH;
+    TDestinoCarga* FDestino;
     QString FNombre;
-    QString FOfic, FFOper, FFValor, FCComun, FCPropio, FDebe, FHaber, FDoc, FRef1, FRef2;
-    QString FSIni, FSFin, FNDebe, FTDebe, FNHaber, FTHaber;
-    TPosicion FPosic = 0;
-    TFilaCodificada FFila; // la fila ya en UTF-8, preparada en este hilo
 };
 
 // Cargador de ficheros AEB43.
@@ -70,8 +66,4 @@ public:
 
 protected:
     void LeeFichero(const QString& Nombre) override;
-
-private:
-    struct TEstado;
-    void TrataLinea(const QString& Linea, TEstado& Estado);
 };

@@ -1,5 +1,7 @@
 #include "ModeloMovimientos.h"
 
+#include "Conversiones.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,9 +18,51 @@ const TDescripcionColumna Columnas[NumColumnas] = {
     {"Cpto.Propio", Qt::AlignHCenter},  {"Importe Debe", Qt::AlignRight},
     {"Importe Haber", Qt::AlignRight},  {"NºDocumento", Qt::AlignHCenter},
     {"Referencia 1", Qt::AlignHCenter}, {"Referencia 2", Qt::AlignHCenter},
+    {"Concepto", Qt::AlignLeft},
 };
 
+// El lado del importe que no toca lleva siempre 14 blancos.
+const QString LadoVacio(14, QLatin1Char(' '));
+
+// Campo guardado de cada columna de texto tal cual; -1 si la columna se formatea.
+int CampoDeColumna(int Columna) {
+    switch (Columna) {
+    case ColOficina:
+        return GuOficina;
+    case ColConceptoComun:
+        return GuConceptoComun;
+    case ColConceptoPropio:
+        return GuConceptoPropio;
+    case ColDocumento:
+        return GuDocumento;
+    case ColReferencia1:
+        return GuReferencia1;
+    case ColReferencia2:
+        return GuReferencia2;
+    default:
+        return -1;
+    }
+}
+
+QString DeUtf8(QByteArrayView Utf8) {
+    return QString::fromUtf8(Utf8.data(), Utf8.size());
+}
+
 } // namespace
+
+TTextosFila TextosDeMovimiento(const TMovimiento& M) {
+    const QString Importe = FormateaCentimos(M.Centimos, true);
+    return {M.Oficina,
+            PasaFecha6a8(M.FechaOperacion.Original),
+            PasaFecha6a8(M.FechaValor.Original),
+            M.ConceptoComun,
+            M.ConceptoPropio,
+            M.Debe ? Importe : LadoVacio,
+            M.Debe ? LadoVacio : Importe,
+            M.Documento,
+            M.Referencia1,
+            M.Referencia2};
+}
 
 TModeloMovimientos::TModeloMovimientos(QObject* Padre) : QAbstractTableModel(Padre) {
     FTemporizador.setSingleShot(true);
@@ -86,8 +130,9 @@ char* TModeloMovimientos::ReservaBytes(qsizetype Cuantos, quint64& Desplazamient
 
 namespace {
 
-// Escribe Texto en UTF-8 en Destino, sin pasar de Maximo bytes ni partir un carácter.
-int CodificaUtf8(QStringView Texto, char* Destino, int Maximo) {
+// Escribe Texto en UTF-8 al final de Destino, sin pasar de Maximo bytes ni partir un
+// carácter. Devuelve los bytes escritos.
+int AnadeUtf8(QStringView Texto, std::string& Destino, int Maximo) {
     int N = 0;
     const QChar* P = Texto.constData();
     const QChar* Fin = P + Texto.size();
@@ -116,7 +161,7 @@ int CodificaUtf8(QStringView Texto, char* Destino, int Maximo) {
         }
         if (N + Cuantos > Maximo)
             break;
-        std::memcpy(Destino + N, Bytes, Cuantos);
+        Destino.append(Bytes, static_cast<size_t>(Cuantos));
         N += Cuantos;
     }
     return N;
@@ -124,38 +169,60 @@ int CodificaUtf8(QStringView Texto, char* Destino, int Maximo) {
 
 } // namespace
 
-void TModeloMovimientos::CodificaFila(const TVistasFila& Textos, TFilaCodificada& Fila) {
-    Fila.Total = 0;
-    for (int C = 0; C < NumColumnas; ++C) {
-        const int N =
-            CodificaUtf8(Textos[C], Fila.Bytes + Fila.Total, TFilaCodificada::MaximoCelda);
-        Fila.Longitud[C] = static_cast<quint8>(N);
-        Fila.Total += N;
-    }
-}
-
-void TModeloMovimientos::AnadeFila(const TTextosFila& Textos, int Posicion) {
-    TVistasFila Vistas;
-    std::copy(Textos.begin(), Textos.end(), Vistas.begin());
+TFilaCodificada TFilaCodificada::De(const TMovimiento& M) {
     TFilaCodificada Fila;
-    CodificaFila(Vistas, Fila);
-    AnadeFila(Fila, Posicion);
+    Fila.Bytes.reserve(80);
+    const QString* Textos[GuConceptos] = {&M.Oficina,        &M.FechaOperacion.Original,
+                                          &M.FechaValor.Original, &M.ConceptoComun,
+                                          &M.ConceptoPropio, &M.Documento,
+                                          &M.Referencia1,    &M.Referencia2};
+    for (int C = 0; C < GuConceptos; ++C)
+        Fila.Longitud[C] = static_cast<quint16>(AnadeUtf8(*Textos[C], Fila.Bytes, 255));
+    int Conceptos = 0;
+    for (const QString& Concepto : M.Conceptos) {
+        if (Conceptos > 0 && Conceptos < MaximoConceptos) {
+            Fila.Bytes += '\n';
+            ++Conceptos;
+        }
+        Conceptos += AnadeUtf8(Concepto, Fila.Bytes, MaximoConceptos - Conceptos);
+    }
+    Fila.Longitud[GuConceptos] = static_cast<quint16>(Conceptos);
+    Fila.Centimos = M.Centimos;
+    Fila.Debe = M.Debe;
+    Fila.Posicion = M.Posicion;
+    Fila.Equivalencia = M.Equivalencia;
+    return Fila;
 }
 
-void TModeloMovimientos::AnadeFila(const TFilaCodificada& Codificada, int Posicion) {
+void TModeloMovimientos::AnadeFila(const TMovimiento& Movimiento) {
+    AnadeFila(TFilaCodificada::De(Movimiento));
+}
+
+void TModeloMovimientos::AnadeFila(const TFilaCodificada& Codificada) {
     TFila Fila{};
-    Fila.Longitud = Codificada.Longitud;
-    std::memcpy(ReservaBytes(Codificada.Total, Fila.Desplazamiento), Codificada.Bytes,
-                Codificada.Total);
-    Fila.Posicion = Posicion;
+    for (int C = 0; C < GuConceptos; ++C)
+        Fila.Longitud[C] = static_cast<quint8>(Codificada.Longitud[C]);
+    Fila.LongitudConceptos = Codificada.Longitud[GuConceptos];
+    const auto Total = static_cast<qsizetype>(Codificada.Bytes.size());
+    if (Total > 0)
+        std::memcpy(ReservaBytes(Total, Fila.Desplazamiento), Codificada.Bytes.data(),
+                    static_cast<size_t>(Total));
+    Fila.Centimos = Codificada.Centimos;
+    Fila.Debe = Codificada.Debe;
+    Fila.Posicion = Codificada.Posicion;
     const auto Guardada = static_cast<quint32>(FFilas.size());
     FFilas.push_back(Fila);
     FLugar.push_back(static_cast<quint32>(FOrden.size()));
     FOrden.push_back(Guardada);
-    if (Posicion >= 0) {
-        if (static_cast<size_t>(Posicion) >= FGuardadaDePosicion.size())
-            FGuardadaDePosicion.resize(static_cast<size_t>(Posicion) + 1, -1);
-        FGuardadaDePosicion[static_cast<size_t>(Posicion)] = static_cast<qint32>(Guardada);
+    if (Codificada.Equivalencia)
+        FEquivalencias.emplace_back(Guardada, *Codificada.Equivalencia);
+    if (FPrimeraPosicion < 0)
+        FPrimeraPosicion = Fila.Posicion;
+    const qint64 Indice = qint64(Fila.Posicion) - FPrimeraPosicion;
+    if (Indice >= 0 && Indice < (qint64(1) << 31)) {
+        if (static_cast<size_t>(Indice) >= FGuardadaDePosicion.size())
+            FGuardadaDePosicion.resize(static_cast<size_t>(Indice) + 1, -1);
+        FGuardadaDePosicion[static_cast<size_t>(Indice)] = static_cast<qint32>(Guardada);
     }
     if (FAnunciadas == 0 || FDesdeUltimoAnuncio.elapsed() >= MilisegundosEntreAnuncios)
         AnunciaFilas();
@@ -182,31 +249,104 @@ void TModeloMovimientos::Vacia() {
     FOrden.clear();
     FLugar.clear();
     FGuardadaDePosicion.clear();
+    FPrimeraPosicion = -1;
+    FEquivalencias.clear();
     FAnunciadas = 0;
     endResetModel();
 }
 
-QByteArrayView TModeloMovimientos::TextoUtf8(int Fila, int Columna) const {
+QByteArrayView TModeloMovimientos::Guardado(int Fila, CampoGuardado Campo) const {
     const TFila& Datos = FilaEnOrden(Fila);
     quint64 Desplazamiento = Datos.Desplazamiento;
-    for (int C = 0; C < Columna; ++C)
+    for (int C = 0; C < Campo && C < GuConceptos; ++C)
         Desplazamiento += Datos.Longitud[C];
-    return QByteArrayView(Bytes(Desplazamiento), Datos.Longitud[Columna]);
+    const qsizetype Longitud =
+        Campo == GuConceptos ? Datos.LongitudConceptos : Datos.Longitud[Campo];
+    if (Longitud == 0)
+        return {};
+    return QByteArrayView(Bytes(Desplazamiento), Longitud);
+}
+
+qint64 TModeloMovimientos::Centimos(int Fila) const {
+    return FilaEnOrden(Fila).Centimos;
+}
+
+bool TModeloMovimientos::EsDebe(int Fila) const {
+    return FilaEnOrden(Fila).Debe;
+}
+
+QString TModeloMovimientos::TextoImporte(const TFila& Fila, bool LadoDebe) const {
+    return Fila.Debe == LadoDebe ? FormateaCentimos(Fila.Centimos, true) : LadoVacio;
 }
 
 QString TModeloMovimientos::Texto(int Fila, int Columna) const {
-    const QByteArrayView Utf8 = TextoUtf8(Fila, Columna);
-    return QString::fromUtf8(Utf8.data(), Utf8.size());
+    const int Campo = CampoDeColumna(Columna);
+    if (Campo >= 0)
+        return DeUtf8(Guardado(Fila, static_cast<CampoGuardado>(Campo)));
+    switch (Columna) {
+    case ColFechaOperacion:
+        return PasaFecha6a8(DeUtf8(Guardado(Fila, GuFechaOperacion)));
+    case ColFechaValor:
+        return PasaFecha6a8(DeUtf8(Guardado(Fila, GuFechaValor)));
+    case ColImporteDebe:
+        return TextoImporte(FilaEnOrden(Fila), true);
+    case ColImporteHaber:
+        return TextoImporte(FilaEnOrden(Fila), false);
+    case ColConcepto:
+        return DeUtf8(Guardado(Fila, GuConceptos)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    default:
+        return {};
+    }
+}
+
+TTextosFila TModeloMovimientos::Textos(int Fila) const {
+    TTextosFila Textos;
+    for (int C = 0; C < ColConcepto; ++C)
+        Textos[static_cast<size_t>(C)] = Texto(Fila, C);
+    return Textos;
 }
 
 int TModeloMovimientos::Posicion(int Fila) const {
     return FilaEnOrden(Fila).Posicion;
 }
 
+TMovimiento TModeloMovimientos::Movimiento(int Fila) const {
+    const int AnoActual = QDate::currentDate().year();
+    const auto Fecha = [&](CampoGuardado Campo) {
+        const QString Original = DeUtf8(Guardado(Fila, Campo));
+        return TFecha{FechaDeAAMMDD(Original, AnoActual), Original};
+    };
+    const TFila& Datos = FilaEnOrden(Fila);
+    TMovimiento M;
+    M.Posicion = Datos.Posicion;
+    M.Oficina = DeUtf8(Guardado(Fila, GuOficina));
+    M.FechaOperacion = Fecha(GuFechaOperacion);
+    M.FechaValor = Fecha(GuFechaValor);
+    M.ConceptoComun = DeUtf8(Guardado(Fila, GuConceptoComun));
+    M.ConceptoPropio = DeUtf8(Guardado(Fila, GuConceptoPropio));
+    M.Debe = Datos.Debe;
+    M.Centimos = Datos.Centimos;
+    M.Documento = DeUtf8(Guardado(Fila, GuDocumento));
+    M.Referencia1 = DeUtf8(Guardado(Fila, GuReferencia1));
+    M.Referencia2 = DeUtf8(Guardado(Fila, GuReferencia2));
+    const QString Conceptos = DeUtf8(Guardado(Fila, GuConceptos));
+    if (!Conceptos.isEmpty())
+        M.Conceptos = Conceptos.split(QLatin1Char('\n'));
+    const quint32 Guardada = FOrden[static_cast<size_t>(Fila)];
+    const auto Equivalencia = std::lower_bound(
+        FEquivalencias.begin(), FEquivalencias.end(), Guardada,
+        [](const auto& Par, quint32 Valor) { return Par.first < Valor; });
+    if (Equivalencia != FEquivalencias.end() && Equivalencia->first == Guardada)
+        M.Equivalencia = Equivalencia->second;
+    return M;
+}
+
 int TModeloMovimientos::BuscaPosicion(int Posicion) const {
-    if (Posicion < 0 || static_cast<size_t>(Posicion) >= FGuardadaDePosicion.size())
+    const qint64 Indice = qint64(Posicion) - FPrimeraPosicion;
+    if (FPrimeraPosicion < 0 || Indice < 0 ||
+        static_cast<size_t>(Indice) >= FGuardadaDePosicion.size())
         return -1;
-    const qint32 Guardada = FGuardadaDePosicion[static_cast<size_t>(Posicion)];
+    const qint32 Guardada = FGuardadaDePosicion[static_cast<size_t>(Indice)];
     return Guardada < 0 ? -1 : static_cast<int>(FLugar[static_cast<size_t>(Guardada)]);
 }
 

@@ -53,27 +53,43 @@ qint64 EnteroDeTexto(const QString& Texto, bool De32Bits) {
     return Valor;
 }
 
+bool EsColumnaImporte(int Columna) {
+    return Columna == ColImporteDebe || Columna == ColImporteHaber;
+}
+
+// Los dos primeros decimales como céntimos; los siguientes solo han de ser cifras.
+qint64 CentimosDeDecimales(const QString& Decimales, const QString& Texto) {
+    qint64 Valor = 0;
+    for (qsizetype I = 0; I < Decimales.size(); ++I) {
+        const char16_t C = Decimales[I].unicode();
+        if (C < u'0' || C > u'9')
+            LanzaNoEntero(Texto);
+        if (I < 2)
+            Valor = Valor * 10 + (C - u'0');
+    }
+    return Decimales.size() == 1 ? Valor * 10 : Valor;
+}
+
+// Los importes se comparan en céntimos; los demás números, en su parte entera.
 qint64 ValorNumerico(const QString& Texto, int Columna) {
     if (Columna == ColOficina)
         return EnteroDeTexto(Texto, true);
     QString Cifras = RecortaBlancos(Texto);
     if (Cifras.isEmpty())
         return 0;
+    QString Decimales;
     const qsizetype Decimal = Cifras.indexOf(ConfiguracionRegional.SeparadorDecimal);
-    if (Decimal >= 0)
+    if (Decimal >= 0) {
+        Decimales = Cifras.mid(Decimal + 1);
         Cifras.truncate(Decimal);
+    }
     if (!ConfiguracionRegional.SeparadorMiles.isNull())
         Cifras.remove(ConfiguracionRegional.SeparadorMiles);
-    return EnteroDeTexto(Cifras, false);
-}
-
-// Año de dos cifras dentro de la ventana de cien años alrededor del actual.
-int AnoDeDosCifras(int DosCifras, int AnoActual) {
-    const int Desde = AnoActual - 50;
-    int Ano = Desde - Desde % 100 + DosCifras;
-    if (Ano < Desde)
-        Ano += 100;
-    return Ano;
+    const qint64 Enteros = EnteroDeTexto(Cifras, false);
+    if (!EsColumnaImporte(Columna))
+        return Enteros;
+    const qint64 Centimos = CentimosDeDecimales(Decimales, Texto);
+    return Enteros * 100 + (Cifras.startsWith(u'-') ? -Centimos : Centimos);
 }
 
 // Falso si no es un número de 1 a Maximo cifras.
@@ -145,8 +161,10 @@ bool LeeEntero(const char* P, const char* Fin, qint64 Minimo, qint64 Maximo, qin
     LanzaNoEntero(QString::fromUtf8(Utf8.data(), Utf8.size()));
 }
 
-// Copia las cifras hasta el primer separador decimal, sin los separadores de miles.
-qsizetype QuitaSeparadores(const char* P, const char* Fin, char* Destino) {
+// Copia las cifras hasta el primer separador decimal, sin los separadores de miles;
+// Decimales queda en lo que sigue al separador (vacío si no lo hay).
+qsizetype QuitaSeparadores(const char* P, const char* Fin, char* Destino,
+                           QByteArrayView& Decimales) {
     const TSecuencia Decimal(ConfiguracionRegional.SeparadorDecimal);
     const TSecuencia Miles(ConfiguracionRegional.SeparadorMiles);
     qsizetype N = 0;
@@ -156,7 +174,24 @@ qsizetype QuitaSeparadores(const char* P, const char* Fin, char* Destino) {
         else
             Destino[N++] = *P++;
     }
+    Decimales = P < Fin ? QByteArrayView(P + Decimal.Longitud, Fin - P - Decimal.Longitud)
+                        : QByteArrayView();
     return N;
+}
+
+// Céntimos de los decimales de un importe; falso si no son cifras.
+bool LeeDecimales(QByteArrayView Decimales, qint64& Centimos) {
+    Centimos = 0;
+    for (qsizetype I = 0; I < Decimales.size(); ++I) {
+        const char C = Decimales[I];
+        if (C < '0' || C > '9')
+            return false;
+        if (I < 2)
+            Centimos = Centimos * 10 + (C - '0');
+    }
+    if (Decimales.size() == 1)
+        Centimos *= 10;
+    return true;
 }
 
 bool EsBlanco(char C) {
@@ -190,23 +225,47 @@ qint64 DiasDesdeOrigen(int Ano, int Mes, int Dia) {
     return 365 * A + A / 4 - A / 100 + A / 400 + (153 * M + 2) / 5 + Dia - 1;
 }
 
-std::vector<qint64> ClavesNumericas(const TModeloMovimientos& Lista, int Columna) {
+// Los importes, en céntimos; el lado en blanco cuenta como 0.
+std::vector<qint64> ClavesImportes(const TModeloMovimientos& Lista, int Columna) {
+    const bool LadoDebe = Columna == ColImporteDebe;
     std::vector<qint64> Claves(static_cast<size_t>(Lista.NumFilas()));
     for (int Fila = 0; Fila < Lista.NumFilas(); ++Fila)
-        Claves[static_cast<size_t>(Fila)] = ClaveNumero(Lista.TextoUtf8(Fila, Columna), Columna);
+        Claves[static_cast<size_t>(Fila)] =
+            Lista.EsDebe(Fila) == LadoDebe ? Lista.Centimos(Fila) : 0;
+    return Claves;
+}
+
+std::vector<qint64> ClavesNumericas(const TModeloMovimientos& Lista, int Columna) {
+    if (EsColumnaImporte(Columna))
+        return ClavesImportes(Lista, Columna);
+    const CampoGuardado Campo = Columna == ColOficina ? GuOficina : GuDocumento;
+    std::vector<qint64> Claves(static_cast<size_t>(Lista.NumFilas()));
+    for (int Fila = 0; Fila < Lista.NumFilas(); ++Fila)
+        Claves[static_cast<size_t>(Fila)] = ClaveNumero(Lista.Guardado(Fila, Campo), Columna);
     return Claves;
 }
 
 std::vector<qint64> ClavesFechas(const TModeloMovimientos& Lista, int Columna) {
     const int AnoActual = QDate::currentDate().year();
+    const CampoGuardado Campo = Columna == ColFechaOperacion ? GuFechaOperacion : GuFechaValor;
     std::vector<qint64> Claves(static_cast<size_t>(Lista.NumFilas()));
     for (int Fila = 0; Fila < Lista.NumFilas(); ++Fila)
-        Claves[static_cast<size_t>(Fila)] = ClaveFecha(Lista.TextoUtf8(Fila, Columna), AnoActual);
+        Claves[static_cast<size_t>(Fila)] = ClaveFechaAAMMDD(Lista.Guardado(Fila, Campo), AnoActual);
     return Claves;
 }
 
+// El idioma de la ordenación es el regional (LC_COLLATE), no el de los mensajes.
+QLocale LocalDeCotejo() {
+    for (const char* Variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const QByteArray Valor = qgetenv(Variable);
+        if (!Valor.isEmpty())
+            return QLocale(QString::fromLatin1(Valor.left(Valor.indexOf('.'))));
+    }
+    return QLocale::c();
+}
+
 QCollator CotejoDelUsuario() {
-    QCollator Cotejo(QLocale::system());
+    QCollator Cotejo(LocalDeCotejo());
     Cotejo.setCaseSensitivity(Qt::CaseInsensitive);
     return Cotejo;
 }
@@ -216,7 +275,7 @@ QCollator CotejoDelUsuario() {
 // QCollatorSortKey, cada una en su propio bloque, hacen la ordenación varias veces más lenta.
 std::unique_ptr<UCollator, void (*)(UCollator*)> CotejoIcu() {
     UErrorCode Estado = U_ZERO_ERROR;
-    const QByteArray Idioma = QLocale::system().name().toLatin1();
+    const QByteArray Idioma = LocalDeCotejo().name().toLatin1();
     UCollator* Cotejo = ucol_open(Idioma.constData(), &Estado);
     if (U_FAILURE(Estado))
         qFatal("No se puede cotejar en %s", Idioma.constData());
@@ -291,15 +350,31 @@ std::vector<qint64> PuestosDeTextos(const std::vector<std::string_view>& Textos)
     return Puestos;
 }
 
+CampoGuardado CampoDeTexto(int Columna) {
+    switch (Columna) {
+    case ColConceptoComun:
+        return GuConceptoComun;
+    case ColConceptoPropio:
+        return GuConceptoPropio;
+    case ColReferencia1:
+        return GuReferencia1;
+    case ColReferencia2:
+        return GuReferencia2;
+    default:
+        return GuConceptos;
+    }
+}
+
 // Cada texto distinto se coteja una sola vez: las columnas de conceptos repiten mucho.
 std::vector<qint64> ClavesTextos(const TModeloMovimientos& Lista, int Columna) {
+    const CampoGuardado Campo = CampoDeTexto(Columna);
     const auto N = static_cast<size_t>(Lista.NumFilas());
     std::unordered_map<std::string_view, int> Distintos;
     Distintos.reserve(N);
     std::vector<std::string_view> Textos;
     std::vector<qint64> Claves(N);
     for (size_t Fila = 0; Fila < N; ++Fila) {
-        const QByteArrayView Utf8 = Lista.TextoUtf8(static_cast<int>(Fila), Columna);
+        const QByteArrayView Utf8 = Lista.Guardado(static_cast<int>(Fila), Campo);
         const std::string_view Texto(Utf8.data(), static_cast<size_t>(Utf8.size()));
         const auto [Donde, Nuevo] = Distintos.try_emplace(Texto, static_cast<int>(Textos.size()));
         if (Nuevo)
@@ -388,12 +463,18 @@ qint64 ClaveNumero(QByteArrayView Utf8, int Columna) {
         --Fin;
     if (P == Fin)
         return 0;
-    char Cifras[TFilaCodificada::MaximoCelda];
-    const qsizetype N = QuitaSeparadores(P, Fin, Cifras);
-    if (!LeeEntero(Cifras, Cifras + N, std::numeric_limits<qint64>::min(),
-                   std::numeric_limits<qint64>::max(), Valor))
-        LanzaNoEntero(QByteArrayView(Cifras, N));
-    return Valor;
+    std::string Cifras(static_cast<size_t>(Fin - P), '\0');
+    QByteArrayView Decimales;
+    const qsizetype N = QuitaSeparadores(P, Fin, Cifras.data(), Decimales);
+    if (!LeeEntero(Cifras.data(), Cifras.data() + N, std::numeric_limits<qint64>::min() / 100,
+                   std::numeric_limits<qint64>::max() / 100, Valor))
+        LanzaNoEntero(QByteArrayView(Cifras.data(), N));
+    if (!EsColumnaImporte(Columna))
+        return Valor;
+    qint64 Centimos = 0;
+    if (!LeeDecimales(Decimales, Centimos))
+        LanzaNoEntero(Utf8);
+    return Valor * 100 + (Cifras[0] == '-' ? -Centimos : Centimos);
 }
 
 qint64 ClaveFecha(QByteArrayView Utf8, int AnoActual) {
@@ -415,6 +496,18 @@ qint64 ClaveFecha(QByteArrayView Utf8, int AnoActual) {
     if (Mes < 1 || Mes > 12 || Dia < 1 || Dia > DiasDelMes(Mes, Ano))
         return FechaNoValida;
     return DiasDesdeOrigen(Ano, Mes, Dia);
+}
+
+qint64 ClaveFechaAAMMDD(QByteArrayView Original, int AnoActual) {
+    // Los mismos caracteres que muestra la lista (DD/MM/AA); uno que no sea ASCII ya
+    // impide que sea una fecha.
+    for (char C : Original) {
+        if (static_cast<unsigned char>(C) >= 0x80)
+            return FechaNoValida;
+    }
+    const QString Texto = PasaFecha6a8(QString::fromLatin1(Original.data(), Original.size()));
+    const QByteArray Latin1 = Texto.toLatin1();
+    return ClaveFecha(Latin1, AnoActual);
 }
 
 std::vector<qint64> ClavesColumna(const TModeloMovimientos& Lista, int Columna) {

@@ -19,19 +19,22 @@ int ComparaNumeros(const QString& Item1, const QString& Item2, int Columna, int 
 // Una fecha no válida va antes que todas las válidas, sea cual sea el sentido pedido
 // al leer: primera en ascendente, última en descendente.
 int ComparaFechas(const QString& Item1, const QString& Item2, int Sentido);
-// Según el idioma del usuario, sin distinguir mayúsculas.
+// Según el orden regional del usuario (LC_COLLATE), sin distinguir mayúsculas.
 int ComparaTextos(const QString& Item1, const QString& Item2, int Sentido);
 
 // Clave de una fecha no válida: menor que la de cualquier fecha.
 constexpr qint64 FechaNoValida = std::numeric_limits<qint64>::min();
 
 // Valor de una celda numérica en UTF-8. La columna 0 se lee tal cual como entero de
-// 32 bits; las demás, sin blancos a los lados, vacías como 0, cortadas en el primer
-// separador decimal y sin separadores de miles. Lanza EConversion si no es un entero.
+// 32 bits; las demás, sin blancos a los lados, vacías como 0 y sin separadores de miles;
+// los importes en céntimos, los demás cortados en el primer separador decimal.
+// Lanza EConversion si no es un número.
 qint64 ClaveNumero(QByteArrayView Utf8, int Columna);
 // Días de una fecha dd/mm/aa; el año de dos cifras cae entre AnoActual - 50 y
 // AnoActual + 49. FechaNoValida si no es una fecha.
 qint64 ClaveFecha(QByteArrayView Utf8, int AnoActual);
+// La misma clave de una fecha AAMMDD tal como viene en el fichero.
+qint64 ClaveFechaAAMMDD(QByteArrayView Original, int AnoActual);
 
 // Claves de todas las filas de la lista para esa columna, en su orden actual; las de
 // texto son el puesto de cada texto en el orden del idioma del usuario.

@@ -1,21 +1,29 @@
 // Imprime en la salida estándar el listado de un extracto AEB43, sin saltos de página.
+// Cada cuenta del fichero sale como saldría sola, separadas por una línea vacía.
 // Estado de salida: 0 fichero leído entero; 1 uso incorrecto; 2 no se puede leer o no es
-// un extracto; 3 la lectura se detuvo en un registro mal formado.
+// un extracto; 3 la lectura se detuvo en un registro mal formado; 4 leído entero, pero sus
+// totales no cuadran (cada diferencia, una línea en la salida de errores).
 
-#include "Cabecera.h"
 #include "Conversiones.h"
-#include "Errores.h"
+#include "Extracto.h"
+#include "LectorExtracto.h"
 #include "Listado.h"
-#include "Listas.h"
 #include "ModeloMovimientos.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
-enum TEstadoSalida { Correcto = 0, UsoIncorrecto = 1, NoLegible = 2, LecturaDetenida = 3 };
+enum TEstadoSalida {
+    Correcto = 0,
+    UsoIncorrecto = 1,
+    NoLegible = 2,
+    LecturaDetenida = 3,
+    TotalesDescuadrados = 4
+};
 
 void Escribe(std::FILE* Destino, const QString& Texto) {
     const QByteArray Utf8 = Texto.toUtf8();
@@ -31,6 +39,10 @@ public:
         if (FBuffer.size() > (1 << 20))
             Vuelca();
     }
+    void Lineas(const QStringList& Textos) {
+        for (const QString& Texto : Textos)
+            Linea(Texto);
+    }
     void Vuelca() {
         std::fwrite(FBuffer.constData(), 1, FBuffer.size(), stdout);
         FBuffer.clear();
@@ -41,71 +53,120 @@ private:
     QByteArray FBuffer;
 };
 
-// Lee los movimientos con un cargador real cuyas entregas atiende este hilo.
-TErrorCarga CargaMovimientos(const QString& Nombre, TModeloMovimientos& Modelo,
-                             TDatosListado& Datos) {
-    auto Guarda = [](QString& Destino) { return [&Destino](const QString& T) { Destino = T; }; };
-    auto* Cargador =
-        new TListaEur(Nombre, &Modelo, Guarda(Datos.SaldoIni), Guarda(Datos.SaldoFin), nullptr,
-                      Guarda(Datos.TotalDebe), nullptr, Guarda(Datos.TotalHaber));
-    TErrorCarga Error;
-    Cargador->OnTerminate = [&Error](TThread* Hilo) {
-        Error = static_cast<TListaEur*>(Hilo)->Error();
-        QCoreApplication::quit();
+struct TOpciones {
+    QString Nombre;
+    TCodificacion Codificacion = TCodificacion::Automatica;
+    bool ConConceptos = false;
+};
+
+// Falso (con el motivo ya escrito) si la orden no está bien dada.
+bool LeeOpciones(const QCoreApplication& Aplicacion, TOpciones& Opciones) {
+    QCommandLineParser Orden;
+    Orden.setApplicationDescription(
+        QStringLiteral("Listado de ancho fijo de un extracto bancario en norma AEB43."));
+    const QCommandLineOption Ayuda = Orden.addHelpOption();
+    const QCommandLineOption Version = Orden.addVersionOption();
+    const QCommandLineOption Conceptos(
+        QStringLiteral("conceptos"),
+        QStringLiteral("Tras cada movimiento, sus conceptos complementarios."));
+    const QCommandLineOption Codificacion(
+        QStringLiteral("codificacion"),
+        QStringLiteral("Juego de caracteres del fichero: auto, windows-1252, utf-8 o cp850."),
+        QStringLiteral("codificación"), QStringLiteral("auto"));
+    Orden.addOption(Conceptos);
+    Orden.addOption(Codificacion);
+    Orden.addPositionalArgument(QStringLiteral("FICHERO"), QStringLiteral("El extracto."));
+    if (!Orden.parse(Aplicacion.arguments())) {
+        Escribe(stderr, Orden.errorText() + QLatin1Char('\n'));
+        return false;
+    }
+    if (Orden.isSet(Ayuda))
+        Orden.showHelp(Correcto);
+    if (Orden.isSet(Version))
+        Orden.showVersion();
+    if (Orden.positionalArguments().size() != 1 ||
+        !LeeNombreCodificacion(Orden.value(Codificacion), Opciones.Codificacion)) {
+        Escribe(stderr, QStringLiteral("Uso: lumbre43-listado [--conceptos] [--codificacion "
+                                       "auto|windows-1252|utf-8|cp850] FICHERO\n"));
+        return false;
+    }
+    Opciones.Nombre = QFileInfo(Orden.positionalArguments().first()).absoluteFilePath();
+    Opciones.ConConceptos = Orden.isSet(Conceptos);
+    return true;
+}
+
+// Lista cada cuenta según se lee, sin guardar sus movimientos.
+int Lista(TLectorExtracto& Lector, const TOpciones& Opciones) {
+    TSalida Salida;
+    TCabeceraCuenta Cabecera;
+    int Cuentas = 0;
+    bool CuentaAbierta = false;
+    QStringList Diferencias;
+    const auto Cierra = [&](const TCuentaLeida* Leida) {
+        Salida.Lineas(Listado::LineasFinales(DatosDeCuenta(Opciones.Nombre, Cabecera, Leida)));
+        CuentaAbierta = false;
     };
-    Cargador->Start();
-    QCoreApplication::exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return Error;
+    for (TSuceso Suceso; (Suceso = Lector.Siguiente()) != TSuceso::Fin;) {
+        if (Suceso == TSuceso::Cuenta) {
+            Cabecera = Lector.Cabecera();
+            if (Cuentas++ > 0)
+                Salida.Linea(QString());
+            Salida.Lineas(
+                Listado::LineasIniciales(DatosDeCuenta(Opciones.Nombre, Cabecera, nullptr)));
+            CuentaAbierta = true;
+        } else if (Suceso == TSuceso::Movimiento) {
+            const TMovimiento& M = Lector.Movimiento();
+            Salida.Linea(Listado::LineaMovimiento(TextosDeMovimiento(M)));
+            if (Opciones.ConConceptos)
+                Salida.Lineas(Listado::LineasConceptos(M.Conceptos));
+        } else {
+            const TCuentaLeida& Leida = Lector.CuentaLeida();
+            Cierra(&Leida);
+            Diferencias << Leida.Diferencias;
+        }
+    }
+    if (CuentaAbierta)
+        Cierra(nullptr);
+    Salida.Vuelca();
+    std::fflush(stdout);
+    const TFinExtracto& Fin = Lector.FinLectura();
+    if (Cuentas == 0) {
+        Escribe(stderr, (Fin.Error.Hay ? QStringLiteral("No se puede leer el fichero \"%1\": %2")
+                                             .arg(Opciones.Nombre, Fin.Error.Texto())
+                                       : DescribeFalloCabecera(TFalloCabecera::NoEsExtracto,
+                                                               Opciones.Nombre)) +
+                            QLatin1Char('\n'));
+        return NoLegible;
+    }
+    if (Fin.RegistrosNoUsados > 0)
+        Escribe(stderr, QStringLiteral("Aviso: %1 registros no usados (tipo desconocido o fuera "
+                                       "de sitio).\n")
+                            .arg(Fin.RegistrosNoUsados));
+    if (Fin.Error.Hay) {
+        Escribe(stderr, QStringLiteral("Lectura detenida en el fichero \"%1\", %2\n")
+                            .arg(Opciones.Nombre, Fin.Error.Texto()));
+        return LecturaDetenida;
+    }
+    Diferencias << Fin.Diferencias;
+    for (const QString& Diferencia : Diferencias)
+        Escribe(stderr, QStringLiteral("Los totales no cuadran: %1\n").arg(Diferencia));
+    return Diferencias.isEmpty() ? Correcto : TotalesDescuadrados;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication Aplicacion(argc, argv);
-    const QStringList Argumentos = Aplicacion.arguments();
-    if (Argumentos.size() != 2) {
-        Escribe(stderr, QStringLiteral("Uso: lumbre43-listado FICHERO\n"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRE_VERSION));
+    TOpciones Opciones;
+    if (!LeeOpciones(Aplicacion, Opciones))
         return UsoIncorrecto;
-    }
     LeeConfiguracionRegional();
-    const QString Nombre = QFileInfo(Argumentos[1]).absoluteFilePath();
-
-    TCabecera Cabecera;
-    TFalloCabecera Fallo = TFalloCabecera::Ninguno;
-    try {
-        if (!LeeCabecera(Nombre, Cabecera, &Fallo)) {
-            Escribe(stderr, DescribeFalloCabecera(Fallo, Nombre) + QLatin1Char('\n'));
-            return NoLegible;
-        }
-    } catch (const TErrorLumbre& Error) {
-        Escribe(stderr, Error.Mensaje() + QLatin1Char('\n'));
+    TLectorExtracto Lector(Opciones.Codificacion);
+    if (!Lector.Abre(Opciones.Nombre)) {
+        Escribe(stderr, DescribeFalloCabecera(TFalloCabecera::NoSePuedeLeer, Opciones.Nombre) +
+                            QLatin1Char('\n'));
         return NoLegible;
     }
-
-    TDatosListado Datos;
-    Datos.NombreFichero = Nombre;
-    Datos.CCC = Cabecera.CCC;
-    Datos.Nombre = Cabecera.Nombre;
-    Datos.FechaIni = Cabecera.FechaIni;
-    Datos.FechaFin = Cabecera.FechaFin;
-    TModeloMovimientos Modelo;
-    const TErrorCarga Error = CargaMovimientos(Nombre, Modelo, Datos);
-
-    {
-        TSalida Salida;
-        for (const QString& Linea : Listado::LineasIniciales(Datos))
-            Salida.Linea(Linea);
-        for (int Fila = 0; Fila < Modelo.NumFilas(); ++Fila)
-            Salida.Linea(Listado::LineaMovimiento(Modelo, Fila));
-        for (const QString& Linea : Listado::LineasFinales(Datos))
-            Salida.Linea(Linea);
-    }
-    std::fflush(stdout);
-    if (Error.Hay) {
-        Escribe(stderr, QStringLiteral("Lectura detenida en el fichero \"%1\", %2\n")
-                            .arg(Nombre, Error.Texto()));
-        return LecturaDetenida;
-    }
-    return Correcto;
+    return Lista(Lector, Opciones);
 }

@@ -6,8 +6,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-QString NombreFichero;
-bool FicheroAbierto = false;
 QString FicheroAyuda;
 TdmDatos* dmDatos = nullptr;
 

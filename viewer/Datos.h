@@ -9,9 +9,6 @@ class QFileDialog;
 class QPrintDialog;
 class QPrinter;
 
-// Fichero de movimientos elegido por última vez y si ya se eligió alguno.
-extern QString NombreFichero;
-extern bool FicheroAbierto;
 // Fichero de ayuda compilado, junto al ejecutable.
 extern QString FicheroAyuda;
 

@@ -5,12 +5,16 @@
 
 TImpresionListado::TImpresionListado(TLienzoListado& Lienzo) : FLienzo(Lienzo) {}
 
-void TImpresionListado::Imprime(const TDatosListado& Datos, const TModeloMovimientos& Modelo) {
+void TImpresionListado::Imprime(const TDatosListado& Datos, const TModeloMovimientos& Modelo,
+                                bool ConConceptos) {
     FUltimaLinea = FLienzo.UltimaLinea();
     FLinea = 0;
     EscribeTodas(Listado::LineasIniciales(Datos));
-    for (int Fila = 0; Fila < Modelo.NumFilas(); ++Fila)
+    for (int Fila = 0; Fila < Modelo.NumFilas(); ++Fila) {
         Escribe(Listado::LineaMovimiento(Modelo, Fila));
+        if (ConConceptos)
+            EscribeTodas(Listado::LineasConceptos(Modelo, Fila));
+    }
     EscribeTodas(Listado::LineasFinales(Datos));
 }
 

@@ -7,11 +7,14 @@ class TModeloMovimientos;
 
 // Coloca en páginas las líneas del listado: el título, los movimientos en el orden
 // actual del modelo y el cierre; cada página nueva empieza con las dos cabeceras.
+// Las páginas solo se parten entre líneas enteras.
 class TImpresionListado {
 public:
     explicit TImpresionListado(TLienzoListado& Lienzo);
 
-    void Imprime(const TDatosListado& Datos, const TModeloMovimientos& Modelo);
+    // Con ConConceptos, tras cada movimiento sus conceptos, uno por línea.
+    void Imprime(const TDatosListado& Datos, const TModeloMovimientos& Modelo,
+                 bool ConConceptos = false);
 
 private:
     void Escribe(const QString& Texto);

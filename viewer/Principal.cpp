@@ -2,20 +2,25 @@
 
 #include "Accesibilidad.h"
 #include "Aplicacion.h"
-#include "Cabecera.h"
 #include "Controles.h"
 #include "Datos.h"
+#include "Divisas.h"
 #include "Errores.h"
+#include "Extracto.h"
 #include "ImpresionListado.h"
 #include "LienzoImpresora.h"
+#include "Listado.h"
 #include "Listas.h"
 #include "ModeloMovimientos.h"
 #include "Ordenacion.h"
+#include "PanelDetalle.h"
 #include "Tipos.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -55,8 +60,24 @@ const QString PreguntaAbrir =
     QStringLiteral("Debe abrir un fichero antes de realizar esta operación. "
                    "¿Desea realizar la apertura de un fichero?");
 
-// Anchos de las columnas de lvEuros, en el orden de Columna.
-constexpr int AnchosColumna[NumColumnas] = {55, 60, 60, 70, 80, 100, 100, 75, 100, 100};
+// Anchos de diseño de las columnas de lvEuros, en el orden de Columna; la de los
+// conceptos se lleva lo que sobra.
+constexpr int AnchosColumna[NumColumnas] = {55, 60, 60, 70, 80, 100, 100, 75, 100, 100, 200};
+
+// El contenido más ancho que puede tener cada columna, para que no se corte.
+const QString ContenidoMasAncho[NumColumnas] = {
+    QStringLiteral("0000"),         QStringLiteral("00/00/00"),
+    QStringLiteral("00/00/00"),     QStringLiteral("00"),
+    QStringLiteral("000"),          QStringLiteral("999.999.999.999,99"),
+    QStringLiteral("999.999.999.999,99"), QStringLiteral("0000000000"),
+    QStringLiteral("MMMMMMMMMMMM"), QStringLiteral("TRANSF. RECIBIDA"),
+    QString()};
+
+const QStringList NombresCodificacion = {QStringLiteral("Automática"),
+                                         QStringLiteral("Windows-1252"), QStringLiteral("UTF-8"),
+                                         QStringLiteral("CP850")};
+const TCodificacion Codificaciones[] = {TCodificacion::Automatica, TCodificacion::Windows1252,
+                                        TCodificacion::Utf8, TCodificacion::Cp850};
 
 QString DescribeCargaDetenida(const QString& Nombre, const TErrorCarga& Error) {
     const QString Donde = Error.Linea > 0 ? QStringLiteral("en la %1").arg(Error.Texto())
@@ -65,10 +86,6 @@ QString DescribeCargaDetenida(const QString& Nombre, const TErrorCarga& Error) {
                           "Se muestran los movimientos anteriores a ese punto; "
                           "faltan los saldos y los totales.")
         .arg(Nombre, Donde);
-}
-
-TDestinoTexto DestinoDe(QLabel* Campo) {
-    return [Campo](const QString& Texto) { Campo->setText(Texto); };
 }
 
 QHBoxLayout* FilaEn(QWidget* Panel, int Margen) {
@@ -82,7 +99,7 @@ QHBoxLayout* FilaEn(QWidget* Panel, int Margen) {
 
 TfrmPrincipal::TfrmPrincipal(QWidget* Padre) : QWidget(Padre) {
     setObjectName(QStringLiteral("frmPrincipal"));
-    FModelo = new TModeloMovimientos(this);
+    FModeloVacio = new TModeloMovimientos(this);
     CreaControles();
     ConectaEventos();
     PreparaAccesibilidad(this);
@@ -101,6 +118,12 @@ TfrmPrincipal::~TfrmPrincipal() {
     QuitaOcupado();
     if (frmPrincipal == this)
         frmPrincipal = nullptr;
+}
+
+TModeloMovimientos* TfrmPrincipal::Modelo() const {
+    if (FExtracto && FCuenta < FExtracto->NumCuentas())
+        return FExtracto->Modelo(FCuenta);
+    return FModeloVacio;
 }
 
 // --- Controles ---
@@ -138,6 +161,15 @@ QFrame* TfrmPrincipal::CreaCabecera() {
     Fila->addSpacing(14);
     Fila->addWidget(CreaEtiqueta(QStringLiteral("Nombre abreviado:"), pnlCabecera));
     Fila->addWidget(statNombre);
+    // Solo con más de una cuenta en el fichero.
+    cmbCuentas = new QComboBox(pnlCabecera);
+    cmbCuentas->setObjectName(QStringLiteral("cmbCuentas"));
+    cmbCuentas->setAccessibleName(QStringLiteral("Cuenta"));
+    cmbCuentas->setFont(FuenteEtiqueta());
+    cmbCuentas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbCuentas->hide();
+    Fila->addSpacing(8);
+    Fila->addWidget(cmbCuentas);
     return pnlCabecera;
 }
 
@@ -162,6 +194,10 @@ QFrame* TfrmPrincipal::CreaBandaIzquierda() {
     Banda->addWidget(Image2);
     for (QPushButton* Boton : {btnAbrirFichero, btnImprimir, btnAcerca, btnSalir})
         Banda->addWidget(Boton, 0, Qt::AlignHCenter);
+    chkConceptos = new QCheckBox(QStringLiteral("Imprimir con\nconceptos"), pnlIzquierda);
+    chkConceptos->setObjectName(QStringLiteral("chkConceptos"));
+    chkConceptos->setFont(FuenteEtiqueta());
+    Banda->addWidget(chkConceptos, 0, Qt::AlignHCenter);
     Banda->addStretch(1);
     return pnlIzquierda;
 }
@@ -191,7 +227,7 @@ QFrame* TfrmPrincipal::CreaPanelTotales(const QString& Titulo, QLabel*& Numero, 
     QFont Negrita = FuenteEtiqueta();
     Negrita.setBold(true);
     Rotulo->setFont(Negrita);
-    Numero = CreaCampo(QString(), 5, Panel);
+    Numero = CreaCampo(QString(), 6, Panel); // hasta 99.999
     Total = CreaCampo(QString(), 19, Panel);
     auto* Fila = FilaEn(Panel, 8);
     Fila->addWidget(Rotulo);
@@ -210,6 +246,7 @@ QFrame* TfrmPrincipal::CreaFondoEuros() {
     Columna->addWidget(CreaInfoEuros());
     CreaLista();
     Columna->addWidget(lvEuros, 1);
+    Columna->addWidget(CreaPieLista());
     CreaPanelEspere();
     CreaPanelImagen();
     return FondoEuros;
@@ -236,6 +273,14 @@ QFrame* TfrmPrincipal::CreaInfoEuros() {
     Fila->addSpacing(14);
     Fila->addWidget(CreaEtiqueta(QStringLiteral("Saldo Final:"), pnlEInfo));
     Fila->addWidget(statESaldoFin);
+    Fila->addSpacing(14);
+    lblDiferencias = new QLabel(pnlEInfo);
+    lblDiferencias->setObjectName(QStringLiteral("lblDiferencias"));
+    lblDiferencias->setFont(Rotulo);
+    lblDiferencias->setTextFormat(Qt::RichText);
+    lblDiferencias->setAccessibleName(QStringLiteral("Los totales no cuadran"));
+    lblDiferencias->hide();
+    Fila->addWidget(lblDiferencias, 1);
     Fila->addStretch(1);
     return pnlEInfo;
 }
@@ -246,7 +291,7 @@ void TfrmPrincipal::CreaLista() {
     lvEuros = new QTableView(FondoEuros);
     lvEuros->setObjectName(QStringLiteral("lvEuros"));
     lvEuros->setFont(FuenteLista());
-    lvEuros->setModel(FModelo);
+    lvEuros->setModel(FModeloVacio);
     lvEuros->setShowGrid(false);
     lvEuros->setWordWrap(false);
     lvEuros->setSortingEnabled(false);
@@ -265,9 +310,55 @@ void TfrmPrincipal::CreaLista() {
     Titulos->setFont(lvEuros->font()); // los títulos caben en los anchos de las columnas
     Titulos->setSectionsClickable(true);
     Titulos->setHighlightSections(false);
-    Titulos->setStretchLastSection(false);
-    for (int Col = 0; Col < NumColumnas; ++Col)
-        Titulos->resizeSection(Col, AnchosColumna[Col]);
+    Titulos->setStretchLastSection(true);
+    AjustaColumnas();
+}
+
+// Los anchos de diseño, o más si el título o el contenido más ancho no caben en la
+// letra que de verdad se usa.
+void TfrmPrincipal::AjustaColumnas() {
+    QHeaderView* Titulos = lvEuros->horizontalHeader();
+    QFont Negrita = Titulos->font(); // el estilo puede poner los títulos en negrita
+    Negrita.setBold(true);
+    const QFontMetrics Medidas(lvEuros->font());
+    const QFontMetrics MedidasTitulo(Negrita);
+    const QStyle* Estilo = Titulos->style();
+    const int Margen = 2 * Estilo->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Titulos) +
+                       Estilo->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, Titulos) + 8;
+    for (int Col = 0; Col < NumColumnas; ++Col) {
+        const int Necesario =
+            std::max(MedidasTitulo.horizontalAdvance(TModeloMovimientos::TituloColumna(Col)),
+                     Medidas.horizontalAdvance(ContenidoMasAncho[Col]));
+        Titulos->resizeSection(Col, std::max(AnchosColumna[Col], Necesario + Margen));
+    }
+}
+
+// Bajo la lista: el detalle del movimiento elegido, los avisos de la lectura y la
+// codificación con que se ha leído el fichero.
+QFrame* TfrmPrincipal::CreaPieLista() {
+    QFrame* Pie = CreaPanel(QStringLiteral("pnlPieLista"), FondoEuros);
+    pnlDetalle = new TPanelDetalle(Pie);
+    pnlDetalle->setFixedHeight(QFontMetrics(FuenteLista()).height() * 5 + 12);
+    lblAvisos = new QLabel(Pie);
+    lblAvisos->setObjectName(QStringLiteral("lblAvisos"));
+    lblAvisos->setFont(FuenteEtiqueta());
+    lblAvisos->setAccessibleName(QStringLiteral("Avisos de la lectura"));
+    cmbCodificacion = new QComboBox(Pie);
+    cmbCodificacion->setObjectName(QStringLiteral("cmbCodificacion"));
+    cmbCodificacion->setFont(FuenteEtiqueta());
+    cmbCodificacion->addItems(NombresCodificacion);
+    cmbCodificacion->setAccessibleName(QStringLiteral("Codificación del fichero"));
+    auto* Fila = new QHBoxLayout;
+    Fila->setContentsMargins(8, 2, 8, 2);
+    Fila->addWidget(lblAvisos, 1);
+    Fila->addWidget(CreaEtiqueta(QStringLiteral("Leer como:"), Pie));
+    Fila->addWidget(cmbCodificacion);
+    auto* Columna = new QVBoxLayout(Pie);
+    Columna->setContentsMargins(0, 0, 0, 0);
+    Columna->setSpacing(0);
+    Columna->addWidget(pnlDetalle);
+    Columna->addLayout(Fila);
+    return Pie;
 }
 
 void TfrmPrincipal::CreaPanelEspere() {
@@ -314,6 +405,9 @@ void TfrmPrincipal::ConectaEventos() {
             &TfrmPrincipal::OrdenaListaColumnClick);
     connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmPrincipal::lvEurosSelectItem);
+    connect(cmbCuentas, &QComboBox::activated, this, &TfrmPrincipal::cmbCuentasChange);
+    connect(cmbCodificacion, &QComboBox::activated, this, &TfrmPrincipal::cmbCodificacionChange);
+    connect(lblDiferencias, &QLabel::linkActivated, this, &TfrmPrincipal::lblDiferenciasClick);
     FondoEuros->installEventFilter(this);
     lvEuros->viewport()->installEventFilter(this);
 }
@@ -324,7 +418,6 @@ void TfrmPrincipal::FormCreate() {
     OrdenAlfanumerico = 0;
     OrdenNumerico = 0;
     OrdenFechas = 0;
-    FicheroAbierto = false;
     // Solo se deja a la aplicación, como la ayuda de la plataforma; nadie lo abre.
     qApp->setProperty("FicheroAyudaAplicacion", RutaAplicacion + QStringLiteral("LUMBRE43.HLP"));
     QPixmap Logo;
@@ -373,7 +466,15 @@ void TfrmPrincipal::LimpiaPantalla() {
          {statFechaIni, statFechaFin, statCCC, statNombre, statESaldoIni, statESaldoFin,
           statENumDebe, statETotalDebe, statENumHaber, statETotalHaber})
         Campo->clear();
-    FModelo->Vacia();
+    statEuros->setText(QStringLiteral("Euros"));
+    lblDiferencias->hide();
+    lblAvisos->clear();
+    cmbCuentas->clear();
+    cmbCuentas->hide();
+    pnlDetalle->Vacia();
+    lvEuros->setModel(FModeloVacio);
+    connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmPrincipal::lvEurosSelectItem);
 }
 
 void TfrmPrincipal::FondoEurosResize() {
@@ -435,7 +536,7 @@ void TfrmPrincipal::OrdenaListaColumnClick(int Columna) {
     if (Sentido == nullptr)
         return;
     try {
-        OrdenaLista(*FModelo, NumeroIndice, *Sentido);
+        OrdenaLista(*Modelo(), NumeroIndice, *Sentido);
     } catch (const EConversion& Error) {
         TAplicacion::MuestraError(Error.Mensaje());
         return;
@@ -447,10 +548,12 @@ void TfrmPrincipal::OrdenaListaColumnClick(int Columna) {
 void TfrmPrincipal::lvEurosSelectItem(const QItemSelection& Seleccionados, const QItemSelection&) {
     if (Seleccionados.isEmpty())
         return;
-    const int Indice = BuscaPosicion(*FModelo, FModelo->Posicion(Seleccionados.first().top()));
+    TModeloMovimientos* Lista = Modelo();
+    const int Indice = BuscaPosicion(*Lista, Lista->Posicion(Seleccionados.first().top()));
     if (Indice < 0)
         return;
-    const QModelIndex Fila = FModelo->index(Indice, std::max(0, lvEuros->currentIndex().column()));
+    pnlDetalle->Muestra(Lista->Movimiento(Indice));
+    const QModelIndex Fila = Lista->index(Indice, std::max(0, lvEuros->currentIndex().column()));
     if (lvEuros->currentIndex().row() != Indice)
         lvEuros->selectionModel()->setCurrentIndex(Fila, QItemSelectionModel::NoUpdate);
     lvEuros->scrollTo(Fila, QAbstractItemView::PositionAtTop);
@@ -476,24 +579,21 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
                               QStringLiteral("Imposible inicializar la impresora"));
         return;
     }
-    const auto* Modelo = static_cast<const TModeloMovimientos*>(List->model());
-    TImpresionListado(*Lienzo).Imprime(DatosListado(), *Modelo);
+    const auto* Lista = static_cast<const TModeloMovimientos*>(List->model());
+    TImpresionListado(*Lienzo).Imprime(DatosListado(), *Lista, chkConceptos->isChecked());
     Lienzo->Termina();
     QuitaOcupado();
 }
 
-// Lo que muestra la ventana ahora, no lo que diga el fichero.
+// La cuenta a la vista, con los mismos textos que la ventana.
 TDatosListado TfrmPrincipal::DatosListado() const {
-    TDatosListado Datos;
-    Datos.NombreFichero = NombreFichero;
-    Datos.CCC = statCCC->text();
-    Datos.Nombre = statNombre->text();
-    Datos.FechaIni = statFechaIni->text();
-    Datos.FechaFin = statFechaFin->text();
-    Datos.SaldoIni = statESaldoIni->text();
-    Datos.SaldoFin = statESaldoFin->text();
-    Datos.TotalDebe = statETotalDebe->text();
-    Datos.TotalHaber = statETotalHaber->text();
+    if (!FExtracto || FCuenta >= FExtracto->NumCuentas())
+        return {};
+    TDatosListado Datos = DatosDeCuenta(FExtracto->Nombre(), FExtracto->Cabecera(FCuenta),
+                                        FExtracto->CuentaLeida(FCuenta));
+    // Hasta que acaba la carga, los saldos no se dan por sabidos.
+    if (!FExtracto->CuentaLeida(FCuenta))
+        Datos.SaldoIni.clear();
     return Datos;
 }
 
@@ -536,11 +636,7 @@ void TfrmPrincipal::PreparaDialogoAbrir() {
 
 void TfrmPrincipal::AbreFicheroElegido(const QString& Nombre) {
     MuestraEspere();
-    AbandonaCargas();
-    LimpiaPantalla();
-    NombreFichero = Nombre;
-    FicheroAbierto = true;
-    CargaFichero();
+    CargaFichero(Nombre);
     pnlEspere->hide();
 }
 
@@ -552,26 +648,62 @@ void TfrmPrincipal::MuestraEspere() {
     pnlEspere->repaint();
 }
 
-bool TfrmPrincipal::CargaFichero() {
+// Primero la cabecera del fichero nuevo: si no es un extracto, lo que había a la vista
+// sigue como estaba.
+bool TfrmPrincipal::CargaFichero(const QString& Nombre) {
     PonOcupado();
-    TCabecera Cabecera;
-    TFalloCabecera Fallo = TFalloCabecera::Ninguno;
-    bool Hay = false;
-    QString Aviso;
-    try {
-        Hay = LeeCabecera(NombreFichero, Cabecera, &Fallo);
-        Aviso = DescribeFalloCabecera(Fallo, NombreFichero);
-    } catch (const TErrorLumbre& Error) {
-        Aviso = Error.Mensaje();
-    }
-    if (!Hay) {
-        QuitaOcupado();
+    const TCodificacion Codificacion = Codificaciones[std::max(0, cmbCodificacion->currentIndex())];
+    auto* Nuevo = new TExtracto(Nombre, Codificacion, this);
+    if (!Nuevo->LeeCabecera()) {
+        const QString Aviso = Nuevo->TextoFallo();
+        delete Nuevo;
+        if (!FCargaActual)
+            QuitaOcupado();
         AvisaDespues(Aviso);
         return false;
     }
-    MuestraCabecera(Cabecera.FechaIni, Cabecera.FechaFin, Cabecera.CCC, Cabecera.Nombre);
+    AbandonaCargas();
+    LimpiaPantalla();
+    CambiaExtracto(Nuevo);
     ArrancaCarga();
     return true;
+}
+
+void TfrmPrincipal::CambiaExtracto(TExtracto* Nuevo) {
+    delete FExtracto;
+    FExtracto = Nuevo;
+    FCuenta = 0;
+    connect(FExtracto, &TExtracto::CuentaNueva, this, &TfrmPrincipal::AnadeCuenta);
+    connect(FExtracto, &TExtracto::ResumenRecibido, this, &TfrmPrincipal::MuestraResumen);
+    for (int Cuenta = 0; Cuenta < FExtracto->NumCuentas(); ++Cuenta)
+        AnadeCuenta(Cuenta);
+}
+
+// Cada cuenta se puede elegir en cuanto el cargador llega a ella.
+void TfrmPrincipal::AnadeCuenta(int Cuenta) {
+    const TCabeceraCuenta& Cabecera = FExtracto->Cabecera(Cuenta);
+    cmbCuentas->addItem(Cabecera.CodigoCuenta() + QLatin1Char(' ') + Cabecera.Nombre.trimmed());
+    cmbCuentas->setVisible(cmbCuentas->count() > 1);
+    if (Cuenta == 0)
+        MuestraCuenta(0);
+}
+
+void TfrmPrincipal::cmbCuentasChange(int Cuenta) {
+    if (FExtracto && Cuenta >= 0 && Cuenta < FExtracto->NumCuentas() && Cuenta != FCuenta)
+        MuestraCuenta(Cuenta);
+}
+
+void TfrmPrincipal::MuestraCuenta(int Cuenta) {
+    FCuenta = Cuenta;
+    cmbCuentas->setCurrentIndex(Cuenta);
+    const TDatosListado Datos = DatosListado();
+    MuestraCabecera(Datos.FechaIni, Datos.FechaFin, Datos.CCC, Datos.Nombre);
+    statEuros->setText(NombreDivisa(FExtracto->Cabecera(Cuenta).Divisa));
+    lvEuros->setModel(Modelo());
+    connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmPrincipal::lvEurosSelectItem);
+    pnlDetalle->Vacia();
+    MuestraResumen();
 }
 
 void TfrmPrincipal::MuestraCabecera(const QString& FechaIni, const QString& FechaFin,
@@ -582,13 +714,68 @@ void TfrmPrincipal::MuestraCabecera(const QString& FechaIni, const QString& Fech
     statNombre->setText(Nombre);
 }
 
+// Saldos, apuntes, totales y su comprobación de la cuenta a la vista, cuando se saben.
+void TfrmPrincipal::MuestraResumen() {
+    const TDatosListado Datos = DatosListado();
+    const std::pair<QLabel*, const QString*> Campos[] = {
+        {statESaldoIni, &Datos.SaldoIni},   {statESaldoFin, &Datos.SaldoFin},
+        {statENumDebe, &Datos.NumDebe},     {statETotalDebe, &Datos.TotalDebe},
+        {statENumHaber, &Datos.NumHaber},   {statETotalHaber, &Datos.TotalHaber}};
+    for (const auto& [Campo, Texto] : Campos)
+        Campo->setText(*Texto);
+    MuestraAvisos();
+}
+
+namespace {
+
+// Las diferencias de la cuenta y, en la primera, las del fichero.
+QStringList DiferenciasDe(const TExtracto& Extracto, int Cuenta) {
+    QStringList Diferencias;
+    const TResumenExtracto* Resumen = Extracto.Resumen();
+    if (!Resumen || Resumen->Fin.Error.Hay)
+        return Diferencias;
+    if (const TCuentaLeida* Leida = Extracto.CuentaLeida(Cuenta))
+        Diferencias << Leida->Diferencias;
+    if (Cuenta == 0)
+        Diferencias << Resumen->Fin.Diferencias;
+    return Diferencias;
+}
+
+} // namespace
+
+void TfrmPrincipal::MuestraAvisos() {
+    const QStringList Diferencias = DiferenciasDe(*FExtracto, FCuenta);
+    lblDiferencias->setVisible(!Diferencias.isEmpty());
+    if (!Diferencias.isEmpty()) {
+        const QString Linea = QStringLiteral("Los totales no cuadran: ") + Diferencias.first();
+        lblDiferencias->setText(QStringLiteral("<a href=\"diferencias\" style=\"color:red\">%1</a>")
+                                    .arg(Linea.toHtmlEscaped()));
+        lblDiferencias->setToolTip(Diferencias.join(QLatin1Char('\n')));
+        lblDiferencias->setAccessibleDescription(Diferencias.join(QLatin1Char('\n')));
+    }
+    const TResumenExtracto* Resumen = FExtracto->Resumen();
+    const int NoUsados = Resumen ? Resumen->Fin.RegistrosNoUsados : 0;
+    lblAvisos->setText(NoUsados > 0 ? QStringLiteral("%1 registros no usados (de tipo desconocido "
+                                                     "o fuera de sitio).")
+                                          .arg(NoUsados)
+                                    : QString());
+}
+
+void TfrmPrincipal::lblDiferenciasClick() {
+    QMessageBox::warning(this, TituloAviso,
+                         QStringLiteral("Los totales no cuadran:\n\n") +
+                             DiferenciasDe(*FExtracto, FCuenta).join(QLatin1Char('\n')));
+}
+
+void TfrmPrincipal::cmbCodificacionChange(int) {
+    if (FExtracto)
+        AbreFicheroElegido(FExtracto->Nombre());
+}
+
 // Se cuentan los cargadores vivos, pero solo el último decide el fin de la espera.
 void TfrmPrincipal::ArrancaCarga() {
     ++ThreadsListaEjecutandose;
-    auto* Carga =
-        new TListaEur(NombreFichero, FModelo, DestinoDe(statESaldoIni), DestinoDe(statESaldoFin),
-                      DestinoDe(statENumDebe), DestinoDe(statETotalDebe), DestinoDe(statENumHaber),
-                      DestinoDe(statETotalHaber));
+    TListaEur* Carga = FExtracto->Carga();
     Carga->OnTerminate = [this](TThread* Sender) { FinCarga(Sender); };
     FCargaActual = Carga;
     FCargas.emplace_back(Carga);
@@ -603,7 +790,7 @@ void TfrmPrincipal::FinCarga(TThread* Sender) {
     if (Sender != FCargaActual)
         return;
     FCargaActual = nullptr;
-    FModelo->AnunciaFilas();
+    Modelo()->AnunciaFilas();
     QuitaOcupado();
     lvEuros->setFocus();
     const auto* Carga = static_cast<const TListaEur*>(Sender);
@@ -621,7 +808,7 @@ void TfrmPrincipal::AbandonaCargas() {
 }
 
 bool TfrmPrincipal::CompruebaFicheroAbierto() {
-    if (FicheroAbierto)
+    if (FExtracto)
         return true;
     const auto Respuesta = QMessageBox::question(
         this, TituloAviso, PreguntaAbrir, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);

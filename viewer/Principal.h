@@ -7,12 +7,16 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTableView;
 class QItemSelection;
+class TExtracto;
 class TModeloMovimientos;
+class TPanelDetalle;
 class TThread;
 class TListaEur;
 class TLienzoListado;
@@ -37,20 +41,29 @@ public:
     void AbreLineaOrdenes(const QStringList& Argumentos);
     // Cargadores cuyo final aún no se ha atendido.
     int CargasSinTerminar() const { return ThreadsListaEjecutandose; }
-    TModeloMovimientos* Modelo() const { return FModelo; }
+    // Los movimientos de la cuenta a la vista.
+    TModeloMovimientos* Modelo() const;
+    // El extracto abierto; nulo si no hay ninguno.
+    TExtracto* Extracto() const { return FExtracto; }
 
     QFrame* pnlCabecera;
     QLabel *statFechaIni, *statFechaFin, *statCCC, *statNombre;
+    QComboBox* cmbCuentas;
     QFrame* pnlIzquierda;
     QLabel* Image2;
     QPushButton *btnAbrirFichero, *btnImprimir, *btnAcerca, *btnSalir;
+    QCheckBox* chkConceptos;
     QFrame* pnlEuros;
     QFrame *pnlEDebe, *pnlEHaber;
     QLabel *statENumDebe, *statETotalDebe, *statENumHaber, *statETotalHaber;
     QFrame* FondoEuros;
     QFrame* pnlEInfo;
     QLabel *statEuros, *statESaldoIni, *statESaldoFin;
+    QLabel* lblDiferencias;
     QTableView* lvEuros;
+    TPanelDetalle* pnlDetalle;
+    QLabel* lblAvisos;
+    QComboBox* cmbCodificacion;
     QFrame* pnlEspere;
     QLabel* lblEspere;
     QFrame* pnlimage;
@@ -68,6 +81,9 @@ private slots:
     void btnSalirClick();
     void OrdenaListaColumnClick(int Columna);
     void lvEurosSelectItem(const QItemSelection& Seleccionados, const QItemSelection& Quitados);
+    void cmbCuentasChange(int Cuenta);
+    void cmbCodificacionChange(int Indice);
+    void lblDiferenciasClick();
 
 private:
     void CreaControles();
@@ -78,6 +94,8 @@ private:
     QFrame* CreaFondoEuros();
     QFrame* CreaInfoEuros();
     void CreaLista();
+    QFrame* CreaPieLista();
+    void AjustaColumnas();
     void CreaPanelEspere();
     void CreaPanelImagen();
     void ConectaEventos();
@@ -91,10 +109,15 @@ private:
 
     bool AbreFichero();
     void AbreFicheroElegido(const QString& Nombre);
-    bool CargaFichero();
+    bool CargaFichero(const QString& Nombre);
     void MuestraCabecera(const QString& FechaIni, const QString& FechaFin, const QString& CCC,
                          const QString& Nombre);
     void ArrancaCarga();
+    void CambiaExtracto(TExtracto* Nuevo);
+    void AnadeCuenta(int Cuenta);
+    void MuestraCuenta(int Cuenta);
+    void MuestraResumen();
+    void MuestraAvisos();
     void FinCarga(TThread* Sender);
     void AbandonaCargas();
     bool CompruebaFicheroAbierto();
@@ -117,7 +140,10 @@ private:
     int OrdenFechas = 0;
     int ThreadsListaEjecutandose = 0;
 
-    TModeloMovimientos* FModelo;
+    // Lo que ve la lista sin extracto abierto.
+    TModeloMovimientos* FModeloVacio;
+    TExtracto* FExtracto = nullptr;
+    int FCuenta = 0; // la cuenta a la vista
     // La carga en curso; las abandonadas siguen vivas hasta que acaban.
     TListaEur* FCargaActual = nullptr;
     std::vector<QPointer<TThread>> FCargas;

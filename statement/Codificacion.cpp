@@ -1,0 +1,183 @@
+#include "Codificacion.h"
+
+#include <cstring>
+
+namespace {
+
+// Caracteres de Windows-1252 en 0x80-0x9F; los no asignados quedan como en Latin-1.
+constexpr char16_t Windows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// La página de códigos 850 de MS-DOS, de 0x80 a 0xFF.
+constexpr char16_t Cp850[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1,
+    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD,
+    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2,
+    0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534,
+    0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+    0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4,
+    0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD,
+    0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0,
+    0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
+
+char16_t CaracterUnByte(unsigned char C, TCodificacion Codificacion) {
+    if (C < 0x80)
+        return C;
+    if (Codificacion == TCodificacion::Cp850)
+        return Cp850[C - 0x80];
+    return C < 0xA0 ? Windows1252[C - 0x80] : C;
+}
+
+// Letras (y signos) que escribe el castellano, y el catalán en nombres.
+bool EsLetraNuestra(char16_t C) {
+    static constexpr char16_t Letras[] = u"áéíóúÁÉÍÓÚñÑüÜçÇàèòÀÈÒïÏªº¿¡";
+    for (char16_t L : Letras) {
+        if (L != 0 && L == C)
+            return true;
+    }
+    return false;
+}
+
+bool EsMayuscula(char16_t C) {
+    return QChar(C).isUpper();
+}
+
+bool EsMinuscula(char16_t C) {
+    return QChar(C).isLower();
+}
+
+struct TVotos {
+    qint64 Windows1252 = 0;
+    qint64 Cp850 = 0;
+    qint64 Mayusculas = 0; // letras ASCII, para desempatar las que son letra en los dos
+    qint64 Minusculas = 0;
+};
+
+void CuentaLetrasAscii(const char* P, qsizetype N, TVotos& Votos) {
+    for (qsizetype I = 0; I < N; ++I) {
+        if (P[I] >= 'A' && P[I] <= 'Z')
+            ++Votos.Mayusculas;
+        else if (P[I] >= 'a' && P[I] <= 'z')
+            ++Votos.Minusculas;
+    }
+}
+
+// Un byte que es letra en los dos juegos vota por el que la da en la caja del texto.
+void VotaByte(unsigned char C, bool TextoEnMayusculas, TVotos& Votos) {
+    const char16_t En1252 = CaracterUnByte(C, TCodificacion::Windows1252);
+    const char16_t En850 = CaracterUnByte(C, TCodificacion::Cp850);
+    const bool Letra1252 = EsLetraNuestra(En1252);
+    const bool Letra850 = EsLetraNuestra(En850);
+    if (Letra1252 && Letra850) {
+        const auto EnCaja = TextoEnMayusculas ? EsMayuscula : EsMinuscula;
+        if (EnCaja(En1252) && !EnCaja(En850))
+            ++Votos.Windows1252;
+        else if (EnCaja(En850) && !EnCaja(En1252))
+            ++Votos.Cp850;
+    } else if (Letra1252) {
+        ++Votos.Windows1252;
+    } else if (Letra850) {
+        ++Votos.Cp850;
+    }
+}
+
+template <typename TPorLinea> void RecorreLineas(QByteArrayView Bytes, TPorLinea PorLinea) {
+    const char* P = Bytes.data();
+    const char* Fin = P + Bytes.size();
+    while (P < Fin) {
+        const char* Salto = static_cast<const char*>(std::memchr(P, '\n', Fin - P));
+        const char* FinLinea = Salto ? Salto : Fin;
+        PorLinea(P, FinLinea - P);
+        P = Salto ? Salto + 1 : Fin;
+    }
+}
+
+} // namespace
+
+QString NombreCodificacion(TCodificacion Codificacion) {
+    switch (Codificacion) {
+    case TCodificacion::Automatica:
+        return QStringLiteral("auto");
+    case TCodificacion::Windows1252:
+        return QStringLiteral("windows-1252");
+    case TCodificacion::Utf8:
+        return QStringLiteral("utf-8");
+    case TCodificacion::Cp850:
+        return QStringLiteral("cp850");
+    }
+    return {};
+}
+
+bool LeeNombreCodificacion(QStringView Nombre, TCodificacion& Codificacion) {
+    for (auto C : {TCodificacion::Automatica, TCodificacion::Windows1252, TCodificacion::Utf8,
+                   TCodificacion::Cp850}) {
+        if (Nombre.compare(NombreCodificacion(C), Qt::CaseInsensitive) == 0) {
+            Codificacion = C;
+            return true;
+        }
+    }
+    return false;
+}
+
+TCodificacion DeduceCodificacion(QByteArrayView Bytes) {
+    TVotos Votos;
+    RecorreLineas(Bytes, [&](const char* P, qsizetype N) { CuentaLetrasAscii(P, N, Votos); });
+    const bool EnMayusculas = Votos.Mayusculas >= Votos.Minusculas;
+    RecorreLineas(Bytes, [&](const char* P, qsizetype N) {
+        if (EsUtf8Valido(P, N))
+            return;
+        for (qsizetype I = 0; I < N; ++I) {
+            const auto C = static_cast<unsigned char>(P[I]);
+            if (C >= 0x80)
+                VotaByte(C, EnMayusculas, Votos);
+        }
+    });
+    return Votos.Cp850 > Votos.Windows1252 ? TCodificacion::Cp850 : TCodificacion::Windows1252;
+}
+
+QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Codificacion) {
+    QString Texto(Longitud, Qt::Uninitialized);
+    QChar* Destino = Texto.data();
+    for (qsizetype I = 0; I < Longitud; ++I)
+        Destino[I] = QChar(CaracterUnByte(static_cast<unsigned char>(Datos[I]), Codificacion));
+    return Texto;
+}
+
+bool EsUtf8Valido(const char* Datos, qsizetype Longitud) {
+    const auto* P = reinterpret_cast<const unsigned char*>(Datos);
+    qsizetype I = 0;
+    while (I < Longitud) {
+        const unsigned char C = P[I];
+        int Siguen = 0;
+        char32_t Minimo = 0;
+        char32_t Codigo = 0;
+        if (C < 0x80) {
+            ++I;
+            continue;
+        } else if ((C & 0xE0) == 0xC0) {
+            Siguen = 1, Minimo = 0x80, Codigo = C & 0x1F;
+        } else if ((C & 0xF0) == 0xE0) {
+            Siguen = 2, Minimo = 0x800, Codigo = C & 0x0F;
+        } else if ((C & 0xF8) == 0xF0) {
+            Siguen = 3, Minimo = 0x10000, Codigo = C & 0x07;
+        } else {
+            return false;
+        }
+        if (I + Siguen >= Longitud)
+            return false;
+        for (int K = 1; K <= Siguen; ++K) {
+            if ((P[I + K] & 0xC0) != 0x80)
+                return false;
+            Codigo = (Codigo << 6) | (P[I + K] & 0x3F);
+        }
+        if (Codigo < Minimo || Codigo > 0x10FFFF || (Codigo >= 0xD800 && Codigo <= 0xDFFF))
+            return false;
+        I += Siguen + 1;
+    }
+    return true;
+}

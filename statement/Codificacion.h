@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Juego de caracteres de un extracto. Automática: cada línea en UTF-8 si lo es, si no en
+// el juego de un byte que se deduce del fichero entero (CP850 o, en la duda, Windows-1252).
+enum class TCodificacion { Automatica, Windows1252, Utf8, Cp850 };
+
+// Nombre para el usuario y para las opciones de las herramientas ("windows-1252", ...).
+QString NombreCodificacion(TCodificacion Codificacion);
+// Lee "auto", "windows-1252", "utf-8" o "cp850"; falso si no es ninguno.
+bool LeeNombreCodificacion(QStringView Nombre, TCodificacion& Codificacion);
+
+// Juego de un byte de unos bytes de extracto: Cp850 si sus letras de fuera de ASCII son
+// letras del castellano en CP850 más a menudo que en Windows-1252; si no, Windows1252.
+// Las líneas que son UTF-8 válido no cuentan.
+TCodificacion DeduceCodificacion(QByteArrayView Bytes);
+
+// Decodifica bytes de un solo byte por carácter en ese juego (Windows1252 o Cp850).
+QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Codificacion);
+// Verdadero si los bytes son UTF-8 bien formado (sin formas largas ni suplentes).
+bool EsUtf8Valido(const char* Datos, qsizetype Longitud);

@@ -1,0 +1,306 @@
+#include "LectorExtracto.h"
+
+#include "Comprobacion.h"
+#include "Conversiones.h"
+#include "Errores.h"
+
+namespace {
+
+QString DescribeCampo(const char* Nombre, Registro::TCampo C) {
+    return QStringLiteral("%1 (posiciones %2-%3)")
+        .arg(QString::fromUtf8(Nombre))
+        .arg(C.Posicion)
+        .arg(C.Posicion + C.Longitud - 1);
+}
+
+// Nombres de los campos que pueden detener la lectura, para el error.
+const QString CampoSaldoInicial = DescribeCampo("saldo inicial", Registro11::SaldoInicial);
+const QString CampoImporte = DescribeCampo("importe del movimiento", Registro22::Importe);
+const QString CampoApuntesDebe =
+    DescribeCampo("número de apuntes del debe", Registro33::ApuntesDebe);
+const QString CampoTotalDebe = DescribeCampo("total del debe", Registro33::TotalDebe);
+const QString CampoApuntesHaber =
+    DescribeCampo("número de apuntes del haber", Registro33::ApuntesHaber);
+const QString CampoTotalHaber = DescribeCampo("total del haber", Registro33::TotalHaber);
+const QString CampoSaldoFinal = DescribeCampo("saldo final", Registro33::SaldoFinal);
+
+// Conceptos que se guardan de un movimiento como mucho; los 23 de más se cuentan como no
+// usados.
+constexpr qsizetype MaximoConceptos = 200;
+
+bool EsClaveDebe(QStringView Clave) {
+    return Clave.size() == 1 && Clave[0] == QLatin1Char(Registro::ClaveDebe);
+}
+
+QString Texto(QStringView Linea, Registro::TCampo C) {
+    return Campo(Linea, C).toString();
+}
+
+TFecha Fecha(QStringView Linea, Registro::TCampo C, int AnoActual) {
+    const QStringView Original = Campo(Linea, C);
+    return {FechaDeAAMMDD(Original, AnoActual), Original.toString()};
+}
+
+qint64 ConSigno(qint64 Centimos, bool Deudor) {
+    return Deudor ? -Centimos : Centimos;
+}
+
+} // namespace
+
+QString TErrorCarga::Texto() const {
+    if (!Hay)
+        return {};
+    if (Linea <= 0)
+        return Detalle;
+    if (Campo.isEmpty())
+        return QStringLiteral("línea %1: %2").arg(Linea).arg(Detalle);
+    return QStringLiteral("línea %1, %2: %3").arg(Linea).arg(Campo, Detalle);
+}
+
+TLectorExtracto::TLectorExtracto(TCodificacion Codificacion)
+    : FLector(Codificacion), FAnoActual(QDate::currentDate().year()) {}
+
+bool TLectorExtracto::Abre(const QString& NombreFichero) {
+    return FLector.Abre(NombreFichero);
+}
+
+void TLectorExtracto::AbreBytes(const QByteArray& Bytes) {
+    FLector.AbreBytes(Bytes);
+}
+
+const TCabeceraCuenta& TLectorExtracto::Cabecera() const {
+    return std::get<TCabeceraCuenta>(FActual.Datos);
+}
+
+const TMovimiento& TLectorExtracto::Movimiento() const {
+    return std::get<TMovimiento>(FActual.Datos);
+}
+
+const TCuentaLeida& TLectorExtracto::CuentaLeida() const {
+    return std::get<TCuentaLeida>(FActual.Datos);
+}
+
+TSuceso TLectorExtracto::Siguiente() {
+    if (FPendientes.empty() && !FAcabado)
+        LeeHastaSuceso();
+    if (FPendientes.empty()) {
+        FActual = {TSuceso::Fin, TCabeceraCuenta{}};
+        return TSuceso::Fin;
+    }
+    FActual = std::move(FPendientes.front());
+    FPendientes.pop_front();
+    return FActual.Suceso;
+}
+
+void TLectorExtracto::LeeHastaSuceso() {
+    QString Linea;
+    bool Leyendo = false; // el error, si llega, es de la lectura de la línea siguiente
+    try {
+        while (FPendientes.empty()) {
+            FCampo = nullptr;
+            Leyendo = true;
+            if (!FLector.LeeLinea(Linea)) {
+                AcabaFichero();
+                return;
+            }
+            Leyendo = false;
+            TrataLinea(Linea);
+        }
+    } catch (const TErrorLumbre& Error) {
+        const QString CampoFallido = !Leyendo && FCampo ? *FCampo : QString();
+        FFin.Error = {true, FLector.NumeroLinea() + (Leyendo ? 1 : 0), CampoFallido,
+                      Error.Mensaje()};
+        // Lo leído antes del error se entrega; la cuenta a medias no se da por acabada.
+        EntregaMovimiento();
+        FLector.Cierra();
+        FAcabado = true;
+    }
+}
+
+void TLectorExtracto::TrataLinea(const QString& Linea) {
+    int Tipo = 0;
+    if (Linea.isEmpty())
+        return;
+    if (!ObtenTipoRegistro(Linea, Tipo)) {
+        ++FFin.RegistrosNoUsados;
+        return;
+    }
+    if (Tipo != Registro::FinFichero)
+        ++FRegistros;
+    switch (Tipo) {
+    case Registro::Cabecera:
+        return LeeCabecera(Linea);
+    case Registro::Movimiento:
+        return LeeMovimiento(Linea);
+    case Registro::Concepto:
+        return LeeConcepto(Linea);
+    case Registro::Equivalencia:
+        return LeeEquivalencia(Linea);
+    case Registro::Totales:
+        return LeeTotales(Linea);
+    case Registro::FinFichero:
+        return LeeFinFichero(Linea);
+    default:
+        ++FFin.RegistrosNoUsados;
+    }
+}
+
+void TLectorExtracto::LeeCabecera(const QString& Linea) {
+    using namespace Registro11;
+    EntregaMovimiento();
+    AcabaCuenta();
+    TCabeceraCuenta Cabecera;
+    Cabecera.Linea = FLector.NumeroLinea();
+    Cabecera.Banco = Texto(Linea, Banco);
+    Cabecera.Oficina = Texto(Linea, Oficina);
+    Cabecera.Cuenta = Texto(Linea, Cuenta);
+    Cabecera.FechaInicial = Fecha(Linea, FechaInicial, FAnoActual);
+    Cabecera.FechaFinal = Fecha(Linea, FechaFinal, FAnoActual);
+    Cabecera.Divisa = Texto(Linea, Divisa);
+    Cabecera.Nombre = Texto(Linea, NombreAbreviado);
+    // La cabecera se da aunque su saldo no se lea: la lectura se detiene justo después.
+    std::optional<qint64> Saldo;
+    try {
+        Saldo = ConSigno(LeeImporte(Campo(Linea, SaldoInicial)),
+                         EsClaveDebe(Campo(Linea, ClaveSaldoInicial)));
+    } catch (const EConversion&) {
+        FCuenta = TCuentaLeida{Cabecera, {}, {}, 0, 0, {}};
+        FPendientes.push_back({TSuceso::Cuenta, Cabecera});
+        FCampo = &CampoSaldoInicial;
+        throw;
+    }
+    Cabecera.SaldoInicial = Saldo;
+    FCuenta = TCuentaLeida{Cabecera, {}, {}, 0, 0, {}};
+    FPendientes.push_back({TSuceso::Cuenta, Cabecera});
+    if (!FHuboCuenta && !FSinCuenta.empty())
+        FFin.Diferencias << MovimientosSinCuenta(static_cast<qsizetype>(FSinCuenta.size()));
+    FHuboCuenta = true;
+    for (TMovimiento& Anterior : FSinCuenta) {
+        FMovimiento = std::move(Anterior);
+        EntregaMovimiento();
+    }
+    FSinCuenta.clear();
+}
+
+void TLectorExtracto::LeeMovimiento(const QString& Linea) {
+    using namespace Registro22;
+    EntregaMovimiento();
+    ++FPosicion;
+    TMovimiento M;
+    M.Posicion = FPosicion;
+    M.Linea = FLector.NumeroLinea();
+    FCampo = &CampoImporte;
+    M.Centimos = LeeImporte(Campo(Linea, Importe));
+    FCampo = nullptr;
+    M.Debe = EsClaveDebe(Campo(Linea, ClaveDebeHaber));
+    M.Oficina = Texto(Linea, OficinaOrigen);
+    M.FechaOperacion = Fecha(Linea, FechaOperacion, FAnoActual);
+    M.FechaValor = Fecha(Linea, FechaValor, FAnoActual);
+    M.ConceptoComun = Texto(Linea, ConceptoComun);
+    M.ConceptoPropio = Texto(Linea, ConceptoPropio);
+    M.Documento = Texto(Linea, Documento);
+    M.Referencia1 = Texto(Linea, Referencia1);
+    M.Referencia2 = Texto(Linea, Referencia2);
+    FMovimiento = std::move(M);
+}
+
+void TLectorExtracto::LeeConcepto(const QString& Linea) {
+    if (!FMovimiento || FMovimiento->Conceptos.size() >= MaximoConceptos) {
+        ++FFin.RegistrosNoUsados;
+        return;
+    }
+    for (Registro::TCampo C : {Registro23::Concepto1, Registro23::Concepto2}) {
+        const QStringView Concepto = Campo(Linea, C).trimmed();
+        if (!Concepto.isEmpty())
+            FMovimiento->Conceptos.append(Concepto.toString());
+    }
+}
+
+void TLectorExtracto::LeeEquivalencia(const QString& Linea) {
+    using namespace Registro24;
+    if (!FMovimiento) {
+        ++FFin.RegistrosNoUsados;
+        return;
+    }
+    try {
+        FMovimiento->Equivalencia =
+            TEquivalencia{Texto(Linea, DivisaOrigen), LeeImporte(Campo(Linea, ImporteOrigen))};
+    } catch (const EConversion&) {
+        ++FFin.RegistrosNoUsados; // una equivalencia ilegible no detiene la lectura
+    }
+}
+
+void TLectorExtracto::LeeTotales(const QString& Linea) {
+    using namespace Registro33;
+    EntregaMovimiento();
+    TTotalesCuenta Totales;
+    Totales.Linea = FLector.NumeroLinea();
+    Totales.Banco = Texto(Linea, Banco);
+    Totales.Oficina = Texto(Linea, Oficina);
+    Totales.Cuenta = Texto(Linea, Cuenta);
+    FCampo = &CampoApuntesDebe;
+    Totales.ApuntesDebe = LeeNumero(Campo(Linea, ApuntesDebe));
+    FCampo = &CampoTotalDebe;
+    Totales.TotalDebe = LeeImporte(Campo(Linea, TotalDebe));
+    FCampo = &CampoApuntesHaber;
+    Totales.ApuntesHaber = LeeNumero(Campo(Linea, ApuntesHaber));
+    FCampo = &CampoTotalHaber;
+    Totales.TotalHaber = LeeImporte(Campo(Linea, TotalHaber));
+    FCampo = &CampoSaldoFinal;
+    Totales.SaldoFinal =
+        ConSigno(LeeImporte(Campo(Linea, SaldoFinal)), EsClaveDebe(Campo(Linea, ClaveSaldoFinal)));
+    FCampo = nullptr;
+    if (FCuenta)
+        FCuenta->Totales = Totales;
+    else
+        ++FFin.RegistrosNoUsados;
+}
+
+void TLectorExtracto::LeeFinFichero(const QString& Linea) {
+    EntregaMovimiento();
+    FHay88 = true;
+    try {
+        const QString Diferencia =
+            CompruebaRegistros(LeeNumero(Campo(Linea, Registro88::NumeroRegistros)), FRegistros);
+        if (!Diferencia.isEmpty())
+            FFin.Diferencias << Diferencia;
+    } catch (const EConversion&) {
+        FFin.Diferencias << QStringLiteral("El número de registros del registro 88 no se puede "
+                                           "leer.");
+    }
+}
+
+// El movimiento leído ya no espera más registros 23 o 24.
+void TLectorExtracto::EntregaMovimiento() {
+    if (!FMovimiento)
+        return;
+    TMovimiento M = std::move(*FMovimiento);
+    FMovimiento.reset();
+    if (!FCuenta) {
+        FSinCuenta.push_back(std::move(M));
+        return;
+    }
+    TSumasCuenta& Sumas = FCuenta->Sumas;
+    (M.Debe ? Sumas.ApuntesDebe : Sumas.ApuntesHaber) += 1;
+    (M.Debe ? Sumas.TotalDebe : Sumas.TotalHaber) += M.Centimos;
+    if (FCuenta->NumMovimientos++ == 0)
+        FCuenta->PrimeraPosicion = M.Posicion;
+    FPendientes.push_back({TSuceso::Movimiento, std::move(M)});
+}
+
+void TLectorExtracto::AcabaCuenta() {
+    if (!FCuenta)
+        return;
+    FCuenta->Diferencias = CompruebaCuenta(*FCuenta);
+    FPendientes.push_back({TSuceso::FinCuenta, std::move(*FCuenta)});
+    FCuenta.reset();
+}
+
+void TLectorExtracto::AcabaFichero() {
+    EntregaMovimiento();
+    AcabaCuenta();
+    if (FHuboCuenta && !FHay88)
+        FFin.Diferencias << FaltaFinFichero();
+    FLector.Cierra();
+    FAcabado = true;
+}

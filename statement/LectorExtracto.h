@@ -1,0 +1,73 @@
+#pragma once
+
+#include "DatosExtracto.h"
+#include "LectorLineas.h"
+
+#include <deque>
+#include <variant>
+#include <vector>
+
+// Lo que va encontrando la lectura de un extracto, en el orden del fichero.
+enum class TSuceso {
+    Cuenta,     // empieza una cuenta: Cabecera()
+    Movimiento, // un movimiento entero, con sus conceptos: Movimiento()
+    FinCuenta,  // la cuenta acabó y se ha comprobado: CuentaLeida()
+    Fin         // no hay más: FinLectura(), con el error si la lectura se detuvo
+};
+
+// Lee un extracto AEB43 de principio a fin, una sola vez, y lo da como sucesos con tipo.
+// Sin ventanas ni hilos: la ventana, las herramientas y las exportaciones lo usan igual.
+// Los movimientos anteriores al primer registro 11 se dan tras la cabecera de la primera
+// cuenta. Un fichero sin registro 11 da Fin sin ninguna Cuenta antes.
+class TLectorExtracto {
+public:
+    explicit TLectorExtracto(TCodificacion Codificacion = TCodificacion::Automatica);
+
+    // Falso si no existe, no es un fichero regular o no se puede abrir.
+    bool Abre(const QString& NombreFichero);
+    void AbreBytes(const QByteArray& Bytes);
+
+    // El siguiente suceso. Nunca lanza: un error detiene la lectura y sale en Fin.
+    TSuceso Siguiente();
+
+    const TCabeceraCuenta& Cabecera() const;
+    const TMovimiento& Movimiento() const;
+    const TCuentaLeida& CuentaLeida() const;
+    const TFinExtracto& FinLectura() const { return FFin; }
+
+    TCodificacion CodificacionLeida() const { return FLector.CodificacionLeida(); }
+
+private:
+    struct TLeido {
+        TSuceso Suceso;
+        std::variant<TCabeceraCuenta, TMovimiento, TCuentaLeida> Datos;
+    };
+
+    void LeeHastaSuceso();
+    void TrataLinea(const QString& Linea);
+    void LeeCabecera(const QString& Linea);
+    void LeeMovimiento(const QString& Linea);
+    void LeeConcepto(const QString& Linea);
+    void LeeEquivalencia(const QString& Linea);
+    void LeeTotales(const QString& Linea);
+    void LeeFinFichero(const QString& Linea);
+    void EntregaMovimiento();
+    void AcabaCuenta();
+    void AcabaFichero();
+
+    TLectorLineas FLector;
+    int FAnoActual;
+    std::deque<TLeido> FPendientes;
+    TLeido FActual{TSuceso::Fin, TCabeceraCuenta{}};
+    bool FAcabado = false;
+
+    std::optional<TMovimiento> FMovimiento; // leído, a la espera de sus 23 y 24
+    std::optional<TCuentaLeida> FCuenta;    // la cuenta en curso
+    bool FHuboCuenta = false;
+    std::vector<TMovimiento> FSinCuenta; // los anteriores al primer registro 11
+    int FPosicion = 0;
+    qint64 FRegistros = 0; // registros con tipo leídos, para el registro 88
+    bool FHay88 = false;
+    const QString* FCampo = nullptr; // el que se está convirtiendo, para el error
+    TFinExtracto FFin;
+};
