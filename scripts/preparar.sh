@@ -15,6 +15,7 @@ paquetes=(
     locales
     desktop-file-utils shared-mime-info appstream librsvg2-bin dpkg-dev file lintian
     qt6-translations-l10n
+    libxlsxwriter-dev ofx python3-openpyxl
 )
 bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
 
