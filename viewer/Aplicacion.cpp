@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStyleFactory>
 
@@ -14,11 +15,19 @@ TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
 void TAplicacion::IniciaAplicacion() {
     FijaRutaAplicacion();
     LeeConfiguracionRegional();
+    TraduceQt();
     AplicaEstilo(QStringLiteral("Aqua Light Slate"));
     // Título de la barra de tareas. Sin nombre para mostrar: Qt lo añadiría al de la ventana.
     setApplicationName(QStringLiteral("Lumbre 43 ( Visor de norma AEB43 )"));
     setDesktopFileName(QStringLiteral("lumbre43"));
     setWindowIcon(QIcon(QStringLiteral(":/imagenes/lumbre43.png")));
+}
+
+bool TAplicacion::TraduceQt(const QLocale& Idioma) {
+    removeTranslator(&FTraduccionQt);
+    return FTraduccionQt.load(Idioma, QStringLiteral("qtbase"), QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           installTranslator(&FTraduccionQt);
 }
 
 bool TAplicacion::AplicaEstilo(const QString& Nombre) {
