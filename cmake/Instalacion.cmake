@@ -1,7 +1,26 @@
 # Instalación: el programa en una carpeta propia con su ayuda y su logotipo (los busca
-# junto al ejecutable), un enlace en bin/ y lo que el escritorio necesita: entrada del
-# menú, icono, tipo de fichero de los extractos y ficha AppStream.
+# junto al ejecutable), un enlace en bin/, las páginas de manual de las órdenes y lo que
+# el escritorio necesita: entrada del menú, icono, tipo de fichero de los extractos y
+# ficha AppStream.
 include(GNUInstallDirs)
+
+# Instala Origen comprimido (Origen.gz) en Destino. gzip -9n: sin nombre ni fecha dentro,
+# el mismo fichero en cada compilación.
+find_program(LUMBRE_GZIP gzip REQUIRED)
+function(lumbre_instala_comprimido Origen Destino)
+    cmake_path(GET Origen FILENAME Nombre)
+    set(Comprimido ${CMAKE_BINARY_DIR}/comprimidos/${Destino}/${Nombre}.gz)
+    cmake_path(GET Comprimido PARENT_PATH Carpeta)
+    add_custom_command(
+        OUTPUT ${Comprimido}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${Carpeta}
+        COMMAND ${LUMBRE_GZIP} -9n -c ${Origen} > ${Comprimido}
+        DEPENDS ${Origen}
+        VERBATIM)
+    string(MAKE_C_IDENTIFIER "lumbre_gz_${Destino}_${Nombre}" Objetivo)
+    add_custom_target(${Objetivo} ALL DEPENDS ${Comprimido})
+    install(FILES ${Comprimido} DESTINATION ${Destino})
+endfunction()
 
 # Ruta relativa al prefijo; el enlace de bin/ apunta aquí.
 set(LUMBRE_DIR_INSTALA_PROGRAMA lib/lumbre43)
@@ -15,9 +34,18 @@ if(TARGET lumbre43)
     file(CREATE_LINK ../${LUMBRE_DIR_INSTALA_PROGRAMA}/lumbre43 ${lumbre_enlace} SYMBOLIC)
     install(PROGRAMS ${lumbre_enlace} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-if(TARGET lumbre43-listado)
-    install(TARGETS lumbre43-listado RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+foreach(orden lumbre43-listado lumbre43-exporta)
+    if(TARGET ${orden})
+        install(TARGETS ${orden} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endforeach()
+# Una página de manual por orden de bin/, solo de las que se compilan.
+foreach(orden lumbre43 lumbre43-listado lumbre43-exporta)
+    if(TARGET ${orden})
+        lumbre_instala_comprimido(${PROJECT_SOURCE_DIR}/docs/man/${orden}.1
+                                  ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+endforeach()
 if(TARGET lumbre_chm)
     install(FILES ${LUMBRE_CHM} DESTINATION ${LUMBRE_DIR_INSTALA_PROGRAMA})
 endif()
