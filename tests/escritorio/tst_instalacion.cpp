@@ -1,5 +1,6 @@
-// Instalación en un prefijo temporal: el programa con su ayuda al lado, la entrada del
-// menú, el icono, el tipo de fichero de los extractos y la ficha AppStream.
+// Instalación en un prefijo temporal: el programa con su ayuda al lado, las páginas de
+// manual, la licencia, la entrada del menú, el icono, el tipo de fichero de los extractos y
+// la ficha AppStream.
 
 #include "EjecutaOrden.h"
 
@@ -81,6 +82,10 @@ private slots:
         QTest::newRow("tipo de fichero") << "share/mime/packages/lumbre43.xml" << false;
         QTest::newRow("ficha") << "share/metainfo/lumbre43.metainfo.xml" << false;
         QTest::newRow("icono svg") << "share/icons/hicolor/scalable/apps/lumbre43.svg" << false;
+        QTest::newRow("manual del visor") << "share/man/man1/lumbre43.1.gz" << false;
+        QTest::newRow("manual del listado") << "share/man/man1/lumbre43-listado.1.gz" << false;
+        QTest::newRow("licencia") << "share/doc/lumbre43/copyright" << false;
+        QTest::newRow("registro de cambios") << "share/doc/lumbre43/changelog.gz" << false;
     }
     void ficheros() {
         QFETCH(QString, ruta);

@@ -1,4 +1,5 @@
-// El paquete de Debian: se hace con cpack y se mira con dpkg-deb, como lo vería apt.
+// El paquete de Debian: se hace con cpack y se mira con dpkg-deb, como lo vería apt, y con
+// lintian, como lo vería Debian.
 
 #include "EjecutaOrden.h"
 
@@ -11,6 +12,7 @@ class TPruebaPaquete : public QObject {
     Q_OBJECT
 
     QTemporaryDir FSalida;
+    QTemporaryDir FExtraido;
     QString FPaquete;
     QString FInfo;
     QStringList FContenido;
@@ -23,6 +25,7 @@ class TPruebaPaquete : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(FSalida.isValid());
+        QVERIFY(FExtraido.isValid());
         QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("dpkg-shlibdeps")).isEmpty());
         const TResultadoOrden Cpack =
             EjecutaOrden(QStringLiteral(ORDEN_CPACK),
@@ -37,6 +40,55 @@ private slots:
         QVERIFY(!FInfo.isEmpty());
         FContenido = DpkgDeb({QStringLiteral("--contents"), FPaquete}).split('\n');
         QVERIFY(FContenido.size() > 10);
+        const TResultadoOrden Extrae = EjecutaOrden(
+            QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), FPaquete, FExtraido.path()});
+        QVERIFY2(Extrae.Estado == 0, qPrintable(Extrae.Texto));
+    }
+
+    // Ni errores ni avisos de lintian: cada uno sale en el mensaje del fallo.
+    void lintian() {
+        QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty());
+        const TResultadoOrden Lintian =
+            EjecutaOrden(QStringLiteral("lintian"),
+                         {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), FPaquete});
+        QStringList Quejas;
+        for (const QString& Linea : Lintian.Texto.split(QLatin1Char('\n'))) {
+            if (Linea.startsWith(QStringLiteral("E: ")) || Linea.startsWith(QStringLiteral("W: ")))
+                Quejas << Linea;
+        }
+        QVERIFY2(Quejas.isEmpty(), qPrintable(Quejas.join(QLatin1Char('\n'))));
+        QVERIFY2(Lintian.Estado == 0, qPrintable(Lintian.Texto));
+    }
+
+    // El registro de cambios empieza por la versión del paquete: no se olvida al cambiarla.
+    void registro_de_cambios_de_esta_version() {
+        const TResultadoOrden Registro = EjecutaOrden(
+            QStringLiteral("gzip"),
+            {QStringLiteral("-dc"),
+             FExtraido.filePath(QStringLiteral("usr/share/doc/lumbre43/changelog.gz"))});
+        QCOMPARE(Registro.Estado, 0);
+        const QString Version = QRegularExpression(QStringLiteral("^ Version: (.*)$"),
+                                                   QRegularExpression::MultilineOption)
+                                    .match(FInfo)
+                                    .captured(1)
+                                    .trimmed();
+        QVERIFY(!Version.isEmpty());
+        QVERIFY2(Registro.Texto.startsWith(QStringLiteral("lumbre43 (%1) ").arg(Version)),
+                 qPrintable(Registro.Texto.section(QLatin1Char('\n'), 0, 0)));
+    }
+
+    // Una página de manual por cada orden de /usr/bin, y ninguna de más.
+    void paginas_de_manual() {
+        QStringList Ordenes = QDir(FExtraido.filePath(QStringLiteral("usr/bin")))
+                                  .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+        QStringList Paginas =
+            QDir(FExtraido.filePath(QStringLiteral("usr/share/man/man1"))).entryList(QDir::Files);
+        QVERIFY(Ordenes.contains(QStringLiteral("lumbre43")));
+        for (QString& Orden : Ordenes)
+            Orden += QStringLiteral(".1.gz");
+        Ordenes.sort();
+        Paginas.sort();
+        QCOMPARE(Paginas, Ordenes);
     }
 
     void nombre_del_fichero() {
@@ -51,8 +103,7 @@ private slots:
                                  << "lumbre43";
         QTest::newRow("versión") << "Version"
                                  << "3.0.1";
-        QTest::newRow("responsable") << "Maintainer"
-                                     << "Lumbre 43";
+        QTest::newRow("responsable") << "Maintainer" << QStringLiteral(RESPONSABLE);
         QTest::newRow("sección") << "Section"
                                  << "misc";
         QTest::newRow("descripción") << "Description"
@@ -103,6 +154,10 @@ private slots:
         QTest::newRow("ficha") << "./usr/share/metainfo/lumbre43.metainfo.xml";
         QTest::newRow("icono svg") << "./usr/share/icons/hicolor/scalable/apps/lumbre43.svg";
         QTest::newRow("icono 48") << "./usr/share/icons/hicolor/48x48/apps/lumbre43.png";
+        QTest::newRow("licencia") << "./usr/share/doc/lumbre43/copyright";
+        QTest::newRow("registro de cambios") << "./usr/share/doc/lumbre43/changelog.gz";
+        QTest::newRow("manual del visor") << "./usr/share/man/man1/lumbre43.1.gz";
+        QTest::newRow("manual del listado") << "./usr/share/man/man1/lumbre43-listado.1.gz";
     }
     void contenido() {
         QFETCH(QString, ruta);
