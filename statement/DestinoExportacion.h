@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+
+// Donde se escribe una exportación: la salida estándar ("-") o un fichero. El fichero se
+// escribe al lado con otro nombre y solo al confirmar pasa a su sitio, en lugar del que
+// hubiera: si algo falla no queda nada a medias y el anterior sigue como estaba.
+class TDestinoExportacion {
+public:
+    explicit TDestinoExportacion(const QString& Nombre);
+
+    static bool EsSalidaEstandar(const QString& Nombre) { return Nombre == QLatin1String("-"); }
+
+    // Falso si ahí no se puede escribir; Error() dice por qué.
+    bool Abre();
+    QIODevice& Dispositivo();
+    // Pone el fichero en su sitio. Falso si no se pudo escribir entero.
+    bool Confirma();
+    // Deja todo como estaba antes de abrir.
+    void Descarta();
+    const QString& Error() const { return FError; }
+
+private:
+    QString DescribeFalloAlAbrir() const;
+
+    QString FNombre;
+    std::unique_ptr<QSaveFile> FFichero;
+    std::unique_ptr<QFile> FSalidaEstandar;
+    QString FError;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Exportador.h"
+#include "SalidaTexto.h"
+
+#include <QDateTime>
+
+enum class TVersionOfx {
+    Xml211,  // OFX 2.1.1: XML en UTF-8
+    Sgml102, // OFX 1.0.2: cabeceras de texto, SGML en Windows-1252
+};
+
+// OFX con un extracto bancario (STMTRS) por cuenta: la cuenta, su divisa, el periodo,
+// cada movimiento como transacción y el saldo final como saldo contable. El FITID de cada
+// una es su posición en el fichero y un resumen de su contenido: único en el fichero,
+// igual en cada exportación del mismo fichero y distinto entre extractos distintos.
+// Nunca se escribe de una lectura detenida: quien lo usa lo comprueba antes.
+class TExportaOfx : public TExportador {
+public:
+    // Ahora: la hora del servidor que declara el fichero (DTSERVER).
+    TExportaOfx(QIODevice& Destino, TVersionOfx Version,
+                const QDateTime& Ahora = QDateTime::currentDateTimeUtc());
+
+    void EmpiezaExtracto() override;
+    void EmpiezaCuenta(const TCabeceraCuenta& Cabecera, const TCuentaPrevia* Previa) override;
+    void EscribeMovimiento(const TMovimiento& Movimiento) override;
+    void AcabaCuenta(const TCuentaLeida* Leida) override;
+    void AcabaExtracto(const TFinExtracto& Fin, TCodificacion Codificacion) override;
+    QString Fallo() const override;
+
+    // El identificador de la transacción de un movimiento de la cuenta.
+    static QString Fitid(const QString& CodigoCuenta, const TMovimiento& Movimiento);
+    // El tipo de transacción según el concepto común y el signo.
+    static QLatin1StringView TipoTransaccion(QStringView ConceptoComun, bool Debe);
+
+private:
+    void EscribeCabeceraFichero();
+    void Abre(QLatin1StringView Etiqueta);
+    void Cierra(QLatin1StringView Etiqueta);
+    void Elemento(QLatin1StringView Etiqueta, QStringView Valor);
+    void Estado();
+    void NombreYNota(const TMovimiento& Movimiento);
+
+    TSalidaTexto FSalida;
+    TVersionOfx FVersion;
+    QString FFinLinea;
+    QString FAhora;
+    int FCuentas = 0;
+    QString FCodigoCuenta;
+    QDate FFechaFinal; // la fecha del saldo contable
+    qint64 FSaldo = 0; // el inicial más los movimientos escritos
+};

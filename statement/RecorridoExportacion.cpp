@@ -1,0 +1,83 @@
+#include "RecorridoExportacion.h"
+
+TPrimeraLectura LeePrimeraLectura(TLectorExtracto& Lector) {
+    TPrimeraLectura Lectura;
+    for (TSuceso Suceso; (Suceso = Lector.Siguiente()) != TSuceso::Fin;) {
+        if (Suceso == TSuceso::Cuenta)
+            Lectura.Cuentas.push_back({TCuentaLeida{Lector.Cabecera(), {}, {}, 0, 0, {}}, false});
+        else if (Suceso == TSuceso::Movimiento)
+            ++Lectura.Cuentas.back().Leida.NumMovimientos;
+        else
+            Lectura.Cuentas.back() = {Lector.CuentaLeida(), true};
+    }
+    Lectura.Fin = Lector.FinLectura();
+    return Lectura;
+}
+
+namespace {
+
+class TEnvio {
+public:
+    TEnvio(TExportador& Exportador, const TPrimeraLectura* Previa)
+        : FExportador(Exportador), FPrevia(Previa) {}
+
+    void EmpiezaCuenta(const TCabeceraCuenta& Cabecera) {
+        const TCuentaPrevia* Previa = nullptr;
+        if (FPrevia) {
+            const size_t Indice = FCuentas;
+            Previa = Indice < FPrevia->Cuentas.size() ? &FPrevia->Cuentas[Indice] : nullptr;
+            FResultado.CoincideConPrevia = FResultado.CoincideConPrevia && Previa;
+        }
+        ++FCuentas;
+        FAbierta = true;
+        FExportador.EmpiezaCuenta(Cabecera, Previa);
+    }
+    void AcabaCuenta(const TCuentaLeida* Leida) {
+        if (FPrevia && Leida && FCuentas <= FPrevia->Cuentas.size()) {
+            const TCuentaPrevia& Previa = FPrevia->Cuentas[FCuentas - 1];
+            FResultado.CoincideConPrevia = FResultado.CoincideConPrevia && Previa.Acabada &&
+                                           Previa.Leida.NumMovimientos == Leida->NumMovimientos;
+        }
+        if (Leida)
+            FResultado.Diferencias << Leida->Diferencias;
+        FAbierta = false;
+        FExportador.AcabaCuenta(Leida);
+    }
+    TEnvioExtracto Acaba(const TFinExtracto& Fin, TCodificacion Codificacion) {
+        if (FAbierta)
+            AcabaCuenta(nullptr);
+        FExportador.AcabaExtracto(Fin, Codificacion);
+        if (FPrevia)
+            FResultado.CoincideConPrevia = FResultado.CoincideConPrevia &&
+                                           FCuentas == FPrevia->Cuentas.size() &&
+                                           Fin.Error.Hay == FPrevia->Fin.Error.Hay &&
+                                           Fin.Error.Linea == FPrevia->Fin.Error.Linea;
+        FResultado.Diferencias << Fin.Diferencias;
+        return FResultado;
+    }
+
+private:
+    TExportador& FExportador;
+    const TPrimeraLectura* FPrevia;
+    size_t FCuentas = 0;
+    bool FAbierta = false;
+    TEnvioExtracto FResultado;
+};
+
+} // namespace
+
+TEnvioExtracto EnviaExtracto(TLectorExtracto& Lector, TExportador& Exportador,
+                             const TPrimeraLectura* Previa) {
+    TEnvio Envio(Exportador, Previa);
+    Exportador.EmpiezaExtracto();
+    Envio.EmpiezaCuenta(Lector.Cabecera());
+    for (TSuceso Suceso; (Suceso = Lector.Siguiente()) != TSuceso::Fin;) {
+        if (Suceso == TSuceso::Cuenta)
+            Envio.EmpiezaCuenta(Lector.Cabecera());
+        else if (Suceso == TSuceso::Movimiento)
+            Exportador.EscribeMovimiento(Lector.Movimiento());
+        else
+            Envio.AcabaCuenta(&Lector.CuentaLeida());
+    }
+    return Envio.Acaba(Lector.FinLectura(), Lector.CodificacionLeida());
+}

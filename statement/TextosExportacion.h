@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DatosExtracto.h"
+
+#include <QString>
+#include <QStringList>
+
+// Textos de las exportaciones hechos desde los valores con tipo, iguales en todos los
+// formatos: importes sin separador de miles, fechas y textos del fichero limpios.
+
+// El texto sin caracteres de control (C0, DEL, C1 ni U+FFFE/U+FFFF, que rompen XML y
+// desbaratan una hoja de cálculo), cambiados por blancos, y sin blancos a los lados.
+QString TextoLimpio(QStringView Texto);
+
+// Los conceptos limpios, unidos con " | ".
+QString UneConceptos(const QStringList& Conceptos);
+
+// Céntimos con signo: "-1234.56" con Separador '.', sin miles; nunca "-0.00".
+QString TextoCentimos(qint64 Centimos, QChar Separador = QLatin1Char('.'));
+void AgregaCentimos(QString& Destino, qint64 Centimos, QChar Separador = QLatin1Char('.'));
+
+// DD/MM/AAAA; una fecha que no es válida, con sus seis caracteres tal como venían.
+QString FechaDiaMesAno(const TFecha& Fecha);
+
+// El saldo final de una cuenta acabada: el de su registro 33, o sin él, el inicial menos
+// el debe más el haber de sus movimientos.
+qint64 SaldoFinalCuenta(const TCuentaLeida& Cuenta);
