@@ -3,6 +3,8 @@
 #include "Divisas.h"
 #include "TextosExportacion.h"
 
+#include <algorithm>
+
 const QStringList TExportaCsv::Columnas = {
     QStringLiteral("Cuenta"),         QStringLiteral("Fecha operación"),
     QStringLiteral("Fecha valor"),    QStringLiteral("Oficina"),
@@ -25,24 +27,26 @@ void TExportaCsv::EmpiezaExtracto() {
 }
 
 void TExportaCsv::EmpiezaCuenta(const TCabeceraCuenta& Cabecera, const TCuentaPrevia*) {
-    FCuenta = TextoLimpio(Cabecera.CodigoCuenta());
-    FDivisa = TextoLimpio(CodigoDivisa(Cabecera.Divisa));
+    FCuenta = Cabecera.CodigoCuenta();
+    FDivisa = CodigoDivisa(Cabecera.Divisa);
     FSaldo = Cabecera.SaldoInicial.value_or(0);
 }
 
 void TExportaCsv::EscribeMovimiento(const TMovimiento& M) {
     FSaldo += M.Importe();
     AgregaCampo(FCuenta);
-    AgregaCampo(FechaDiaMesAno(M.FechaOperacion));
-    AgregaCampo(FechaDiaMesAno(M.FechaValor));
-    AgregaCampo(TextoLimpio(M.Oficina));
-    AgregaCampo(TextoLimpio(M.ConceptoComun));
-    AgregaCampo(TextoLimpio(M.ConceptoPropio));
+    AgregaFecha(M.FechaOperacion);
+    AgregaFecha(M.FechaValor);
+    AgregaCampo(M.Oficina);
+    AgregaCampo(M.ConceptoComun);
+    AgregaCampo(M.ConceptoPropio);
     AgregaCentimos(M.Importe());
-    AgregaCampo(TextoLimpio(M.Documento));
-    AgregaCampo(TextoLimpio(M.Referencia1));
-    AgregaCampo(TextoLimpio(M.Referencia2));
-    AgregaCampo(UneConceptos(M.Conceptos));
+    AgregaCampo(M.Documento);
+    AgregaCampo(M.Referencia1);
+    AgregaCampo(M.Referencia2);
+    const qsizetype Desde = NuevoCampo().size();
+    AgregaConceptos(FSalida.Texto(), M.Conceptos);
+    EntrecomillaDesde(Desde);
     AgregaCampo(FDivisa);
     AgregaCentimos(FSaldo);
     AcabaFila();
@@ -55,7 +59,7 @@ void TExportaCsv::AcabaExtracto(const TFinExtracto& Fin, TCodificacion) {
     if (Fin.Error.Hay) {
         AgregaCampo(QStringLiteral("Lectura detenida en %1. Solo están los movimientos leídos "
                                    "antes de esa línea.")
-                        .arg(TextoLimpio(Fin.Error.Texto())));
+                        .arg(Fin.Error.Texto()));
         for (qsizetype I = 1; I < Columnas.size(); ++I)
             AgregaCampo({});
         AcabaFila();
@@ -67,16 +71,32 @@ QString TExportaCsv::Fallo() const {
     return FSalida.Fallo() ? QStringLiteral("falló la escritura") : QString();
 }
 
-// Entre comillas si lleva separador o comillas, y estas dobladas. Los textos ya vienen
-// sin saltos de línea.
+// El texto limpio, entre comillas si hace falta.
 void TExportaCsv::AgregaCampo(QStringView Texto) {
-    QString& Fila = NuevoCampo();
-    if (!Texto.contains(FSeparadorCampos) && !Texto.contains(QLatin1Char('"'))) {
-        Fila += Texto;
+    const qsizetype Desde = NuevoCampo().size();
+    AgregaLimpio(FSalida.Texto(), Texto);
+    EntrecomillaDesde(Desde);
+}
+
+// Una fecha no válida sale con sus caracteres, que pueden llevar cualquier cosa.
+void TExportaCsv::AgregaFecha(const TFecha& Fecha) {
+    const qsizetype Desde = NuevoCampo().size();
+    AgregaFechaDiaMesAno(FSalida.Texto(), Fecha);
+    EntrecomillaDesde(Desde);
+}
+
+// El campo que empieza en Desde, entre comillas y con las suyas dobladas si lleva
+// separador o comillas. Los textos ya vienen sin saltos de línea.
+void TExportaCsv::EntrecomillaDesde(qsizetype Desde) {
+    QString& Fila = FSalida.Texto();
+    const QStringView Campo = QStringView(Fila).mid(Desde);
+    const auto Especial = [this](QChar C) { return C == FSeparadorCampos || C == u'"'; };
+    if (std::none_of(Campo.begin(), Campo.end(), Especial))
         return;
-    }
+    const QString Original = Campo.toString();
+    Fila.truncate(Desde);
     Fila += QLatin1Char('"');
-    for (QChar C : Texto) {
+    for (QChar C : Original) {
         if (C == QLatin1Char('"'))
             Fila += QLatin1Char('"');
         Fila += C;

@@ -22,6 +22,8 @@ public:
 
 private:
     void AgregaCampo(QStringView Texto);
+    void AgregaFecha(const TFecha& Fecha);
+    void EntrecomillaDesde(qsizetype Desde);
     void AgregaCentimos(qint64 Centimos);
     QString& NuevoCampo();
     void AcabaFila();

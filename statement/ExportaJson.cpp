@@ -3,6 +3,14 @@
 #include "Divisas.h"
 #include "TextosExportacion.h"
 
+namespace {
+
+bool NecesitaEscape(char16_t U) {
+    return U == u'"' || U == u'\\' || U < 0x20 || (U >= 0x7F && U <= 0x9F);
+}
+
+} // namespace
+
 TExportaJson::TExportaJson(QIODevice& Destino, const QString& NombreFichero)
     : FSalida(Destino), FNombreFichero(NombreFichero) {}
 
@@ -141,19 +149,23 @@ void TExportaJson::Texto(QStringView Valor) {
     static const char Hex[] = "0123456789abcdef";
     QString& Destino = FSalida.Texto();
     Destino += QLatin1Char('"');
-    for (QChar C : Valor) {
-        const char16_t U = C.unicode();
+    qsizetype Tramo = 0; // lo que va sin escapar se copia de una vez
+    for (qsizetype I = 0; I < Valor.size(); ++I) {
+        const char16_t U = Valor[I].unicode();
+        if (!NecesitaEscape(U))
+            continue;
+        Destino += Valor.mid(Tramo, I - Tramo);
+        Tramo = I + 1;
         if (U == u'"' || U == u'\\') {
             Destino += QLatin1Char('\\');
-            Destino += C;
-        } else if (U < 0x20 || (U >= 0x7F && U <= 0x9F)) {
+            Destino += QChar(U);
+        } else {
             Destino += QLatin1String("\\u00");
             Destino += QLatin1Char(Hex[U >> 4]);
             Destino += QLatin1Char(Hex[U & 0xF]);
-        } else {
-            Destino += C;
         }
     }
+    Destino += Valor.mid(Tramo);
     Destino += QLatin1Char('"');
 }
 
@@ -164,14 +176,17 @@ void TExportaJson::Centimos(qint64 Valor) {
 }
 
 void TExportaJson::Numero(qint64 Valor) {
-    FSalida.Texto() += QString::number(Valor);
+    AgregaEntero(FSalida.Texto(), Valor);
 }
 
 void TExportaJson::Fecha(const QDate& Valor) {
-    if (Valor.isValid())
-        Texto(Valor.toString(Qt::ISODate));
-    else
+    if (!Valor.isValid()) {
         FSalida << QLatin1String("null");
+        return;
+    }
+    FSalida << QLatin1Char('"');
+    AgregaFechaIso(FSalida.Texto(), Valor);
+    FSalida << QLatin1Char('"');
 }
 
 void TExportaJson::Textos(const QStringList& Valores) {

@@ -29,15 +29,19 @@ class TResumen {
 public:
     void Agrega(QStringView Texto) {
         for (QChar C : Texto) {
-            Agrega(static_cast<quint8>(C.unicode() & 0xFF));
-            Agrega(static_cast<quint8>(C.unicode() >> 8));
+            AgregaByte(static_cast<quint8>(C.unicode() & 0xFF));
+            AgregaByte(static_cast<quint8>(C.unicode() >> 8));
         }
-        Agrega(0x1F); // separa un campo del siguiente
+        AgregaByte(0x1F); // separa un campo del siguiente
+    }
+    void Agrega(qint64 Valor) {
+        for (int Byte = 0; Byte < 8; ++Byte)
+            AgregaByte(static_cast<quint8>(static_cast<quint64>(Valor) >> (8 * Byte)));
     }
     quint64 Valor() const { return FValor; }
 
 private:
-    void Agrega(quint8 Byte) {
+    void AgregaByte(quint8 Byte) { // FNV-1a
         FValor ^= Byte;
         FValor *= 0x100000001B3ULL;
     }
@@ -47,7 +51,11 @@ private:
 // El mediodía de Greenwich del día: es el mismo día en cualquier huso horario de
 // Europa y América, y OFX pide fecha y hora.
 QString FechaOfx(const QDate& Fecha) {
-    return Fecha.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("120000.000[0:GMT]");
+    QString Texto;
+    Texto.reserve(25);
+    AgregaFechaSeguida(Texto, Fecha);
+    Texto += QLatin1String("120000.000[0:GMT]");
+    return Texto;
 }
 
 // La primera fecha válida; 1 de enero de 1970 si ninguna lo es (OFX exige una).
@@ -59,15 +67,23 @@ QDate PrimeraValida(std::initializer_list<QDate> Fechas) {
     return QDate(1970, 1, 1);
 }
 
-QString SinCerosDelante(const QString& Texto) {
+QStringView SinCerosDelante(QStringView Texto) {
+    Texto = Texto.trimmed();
     qsizetype I = 0;
     while (I < Texto.size() && Texto[I] == QLatin1Char('0'))
         ++I;
     return Texto.mid(I);
 }
 
-void AgregaEscapado(QString& Destino, QStringView Texto) {
-    for (QChar C : Texto) {
+// Escapa lo que va desde Desde: "&", "<" y ">" como entidades.
+void EscapaDesde(QString& Destino, qsizetype Desde) {
+    const QStringView Valor = QStringView(Destino).mid(Desde);
+    if (!Valor.contains(QLatin1Char('&')) && !Valor.contains(QLatin1Char('<')) &&
+        !Valor.contains(QLatin1Char('>')))
+        return;
+    const QString Original = Valor.toString();
+    Destino.truncate(Desde);
+    for (QChar C : Original) {
         if (C == QLatin1Char('&'))
             Destino += QLatin1String("&amp;");
         else if (C == QLatin1Char('<'))
@@ -133,8 +149,8 @@ void TExportaOfx::EscribeMovimiento(const TMovimiento& M) {
         Elemento(QLatin1String("DTAVAIL"), FechaOfx(M.FechaValor.Valor));
     Elemento(QLatin1String("TRNAMT"), TextoCentimos(M.Importe()));
     Elemento(QLatin1String("FITID"), Fitid(FCodigoCuenta, M));
-    const QString Cheque = SinCerosDelante(TextoLimpio(M.Documento)).left(LongitudCheque);
-    if (!Cheque.isEmpty())
+    const QStringView Cheque = SinCerosDelante(M.Documento).left(LongitudCheque);
+    if (!Cheque.trimmed().isEmpty())
         Elemento(QLatin1String("CHECKNUM"), Cheque);
     NombreYNota(M);
     Cierra(QLatin1String("STMTTRN"));
@@ -169,10 +185,17 @@ QString TExportaOfx::Fitid(const QString& CodigoCuenta, const TMovimiento& M) {
           QStringView(M.ConceptoPropio), QStringView(M.Documento), QStringView(M.Referencia1),
           QStringView(M.Referencia2)})
         Resumen.Agrega(Campo);
-    Resumen.Agrega(QString::number(M.Importe()));
+    Resumen.Agrega(M.Importe());
     for (const QString& Concepto : M.Conceptos)
         Resumen.Agrega(Concepto);
-    return QStringLiteral("%1-%2").arg(M.Posicion).arg(Resumen.Valor(), 16, 16, QLatin1Char('0'));
+    static const char Hex[] = "0123456789abcdef";
+    QString Texto;
+    Texto.reserve(28);
+    AgregaEntero(Texto, M.Posicion);
+    Texto += QLatin1Char('-');
+    for (int Bits = 60; Bits >= 0; Bits -= 4)
+        Texto += QLatin1Char(Hex[(Resumen.Valor() >> Bits) & 0xF]);
+    return Texto;
 }
 
 QLatin1StringView TExportaOfx::TipoTransaccion(QStringView ConceptoComun, bool Debe) {
@@ -207,7 +230,9 @@ void TExportaOfx::Cierra(QLatin1StringView Etiqueta) {
 // Un elemento con valor: en SGML sin etiqueta de cierre.
 void TExportaOfx::Elemento(QLatin1StringView Etiqueta, QStringView Valor) {
     FSalida << QLatin1Char('<') << Etiqueta << QLatin1Char('>');
-    AgregaEscapado(FSalida.Texto(), TextoLimpio(Valor));
+    const qsizetype Desde = FSalida.Texto().size();
+    AgregaLimpio(FSalida.Texto(), Valor);
+    EscapaDesde(FSalida.Texto(), Desde);
     if (FVersion == TVersionOfx::Xml211)
         FSalida << QLatin1String("</") << Etiqueta << QLatin1Char('>');
     FSalida << FFinLinea;
@@ -223,18 +248,19 @@ void TExportaOfx::Estado() {
 // NAME: el primer concepto (o sin conceptos, la referencia 2), cortado a su largo máximo;
 // MEMO: los demás conceptos, con el primero entero delante si no cupo en NAME.
 void TExportaOfx::NombreYNota(const TMovimiento& M) {
-    QStringList Conceptos;
-    for (const QString& Concepto : M.Conceptos) {
-        const QString Limpio = TextoLimpio(Concepto);
-        if (!Limpio.isEmpty())
-            Conceptos << Limpio;
-    }
-    const QString Nombre = Conceptos.isEmpty() ? TextoLimpio(M.Referencia2) : Conceptos.first();
-    if (!Conceptos.isEmpty() && Nombre.size() <= LongitudNombre)
-        Conceptos.removeFirst();
-    if (!Nombre.isEmpty())
-        Elemento(QLatin1String("NAME"), QStringView(Nombre).left(LongitudNombre));
-    const QString Nota = Conceptos.join(QLatin1String(" | ")).left(LongitudNota);
-    if (!Nota.isEmpty())
-        Elemento(QLatin1String("MEMO"), Nota);
+    qsizetype Primero = 0;
+    FNombre.resize(0);
+    while (Primero < M.Conceptos.size() && FNombre.isEmpty())
+        AgregaLimpio(FNombre, M.Conceptos[Primero++]);
+    const bool DeConcepto = !FNombre.isEmpty();
+    if (!DeConcepto)
+        AgregaLimpio(FNombre, M.Referencia2);
+    if (!FNombre.isEmpty())
+        Elemento(QLatin1String("NAME"), QStringView(FNombre).left(LongitudNombre));
+    const bool Cortado = FNombre.size() > LongitudNombre;
+    FNota.resize(0);
+    if (DeConcepto)
+        AgregaConceptos(FNota, M.Conceptos, Cortado ? Primero - 1 : Primero);
+    if (!FNota.isEmpty())
+        Elemento(QLatin1String("MEMO"), QStringView(FNota).left(LongitudNota));
 }

@@ -14,7 +14,7 @@ enum class TVersionOfx {
 // cada movimiento como transacción y el saldo final como saldo contable. El FITID de cada
 // una es su posición en el fichero y un resumen de su contenido: único en el fichero,
 // igual en cada exportación del mismo fichero y distinto entre extractos distintos.
-// Nunca se escribe de una lectura detenida: quien lo usa lo comprueba antes.
+// Una lectura detenida no se exporta a OFX: quien lo usa descarta lo escrito.
 class TExportaOfx : public TExportador {
 public:
     // Ahora: la hora del servidor que declara el fichero (DTSERVER).
@@ -49,4 +49,6 @@ private:
     QString FCodigoCuenta;
     QDate FFechaFinal; // la fecha del saldo contable
     qint64 FSaldo = 0; // el inicial más los movimientos escritos
+    QString FNombre;   // los de cada movimiento, sin pedir memoria cada vez
+    QString FNota;
 };

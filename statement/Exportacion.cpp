@@ -30,10 +30,13 @@ bool EsOfx(TFormatoExportacion Formato) {
     return Formato == TFormatoExportacion::Ofx || Formato == TFormatoExportacion::Ofx1;
 }
 
-// OFX nunca se escribe de una lectura detenida, ni XLSX sin pedirlo: hay que saberlo
-// antes; XLSX pone además los saldos y totales de cada cuenta delante.
-bool NecesitaPrimeraLectura(TFormatoExportacion Formato) {
-    return EsOfx(Formato) || Formato == TFormatoExportacion::Xlsx;
+// XLSX pone los saldos y totales de cada cuenta delante, y no se escribe de una lectura
+// detenida sin pedirlo: hay que leer el fichero antes. OFX nunca se escribe de una lectura
+// detenida: en un fichero se descarta lo escrito al ver la parada, pero lo que sale por la
+// salida estándar ya no se puede retirar.
+bool NecesitaPrimeraLectura(const TPeticionExportacion& P) {
+    return P.Formato == TFormatoExportacion::Xlsx ||
+           (EsOfx(P.Formato) && TDestinoExportacion::EsSalidaEstandar(P.Destino));
 }
 
 TResultadoExportacion Resultado(TEstadoExportacion Estado, const QString& Mensaje) {
@@ -54,6 +57,18 @@ TResultadoExportacion NoLegible(const TPeticionExportacion& P, const TFinExtract
 QString TextoDetenida(const TPeticionExportacion& P, const TErrorCarga& Error) {
     return QStringLiteral("Lectura detenida en el fichero \"%1\", %2")
         .arg(P.Fichero, Error.Texto());
+}
+
+// Una lectura detenida que no se exporta: nada escrito.
+TResultadoExportacion DetenidaSinEscribir(const TPeticionExportacion& P, const TFinExtracto& Fin) {
+    TResultadoExportacion R = Resultado(
+        TEstadoExportacion::Detenida,
+        TextoDetenida(P, Fin.Error) +
+            QStringLiteral("\nNo se ha escrito \"%1\": un extracto a medias pasaría por entero.")
+                .arg(P.Destino));
+    R.Error = Fin.Error;
+    R.RegistrosNoUsados = Fin.RegistrosNoUsados;
+    return R;
 }
 
 std::unique_ptr<TExportador> CreaExportador(const TPeticionExportacion& P, QIODevice& Destino) {
@@ -151,7 +166,11 @@ TResultadoExportacion Exporta(const TPeticionExportacion& P, const TPrimeraLectu
         return Resultado(TEstadoExportacion::DestinoFallido, Destino.Error());
     const TEscrito Escrito = Escribe(P, Lector, Previa, Destino.Dispositivo());
     const TFinExtracto& Fin = Lector.FinLectura();
-    if (!Escrito.Envio.CoincideConPrevia || (EsOfx(P.Formato) && Fin.Error.Hay)) {
+    if (EsOfx(P.Formato) && Fin.Error.Hay && Escrito.Envio.CoincideConPrevia) {
+        Destino.Descarta();
+        return DetenidaSinEscribir(P, Fin);
+    }
+    if (!Escrito.Envio.CoincideConPrevia) {
         Destino.Descarta();
         return Resultado(TEstadoExportacion::Detenida,
                          QStringLiteral("El fichero \"%1\" ha cambiado mientras se exportaba: no "
@@ -201,7 +220,7 @@ TResultadoExportacion ExportaExtracto(const TPeticionExportacion& P) {
     TResultadoExportacion R;
     if (!CompruebaDestino(P, R))
         return R;
-    if (!NecesitaPrimeraLectura(P.Formato))
+    if (!NecesitaPrimeraLectura(P))
         return Exporta(P, nullptr);
     TLectorExtracto Lector(P.Codificacion);
     if (!Lector.Abre(P.Fichero))
@@ -211,15 +230,7 @@ TResultadoExportacion ExportaExtracto(const TPeticionExportacion& P) {
     if (Previa.Cuentas.empty())
         return NoLegible(P, Previa.Fin);
     const bool Parcial = P.Formato == TFormatoExportacion::Xlsx && P.HojaDeLecturaDetenida;
-    if (Previa.Fin.Error.Hay && !Parcial) {
-        R = Resultado(TEstadoExportacion::Detenida,
-                      TextoDetenida(P, Previa.Fin.Error) +
-                          QStringLiteral("\nNo se ha escrito \"%1\": un extracto a medias pasaría "
-                                         "por entero.")
-                              .arg(P.Destino));
-        R.Error = Previa.Fin.Error;
-        R.RegistrosNoUsados = Previa.Fin.RegistrosNoUsados;
-        return R;
-    }
+    if (Previa.Fin.Error.Hay && !Parcial)
+        return DetenidaSinEscribir(P, Previa.Fin);
     return Exporta(P, &Previa);
 }
