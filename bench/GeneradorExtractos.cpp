@@ -96,6 +96,8 @@ void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones) {
                               Azar() % 1000000000u, Azar() % 1000000000u, Conceptos[Azar() % 5]);
             if (Azar() % 10 < 6)
                 Escritor.Registro("2301%-38s%-38s", Conceptos[Azar() % 5], Titular);
+            if (Opciones.Equivalencias && I % 4 == 0)
+                Escritor.Registro("2401840%014lld", static_cast<long long>(Importe * 108 / 100));
             if (I % 50 == 49)
                 Fecha.Avanza();
         }

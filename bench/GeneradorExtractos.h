@@ -5,11 +5,14 @@
 
 // Genera extractos AEB43 válidos como los de un banco: registros de 80 caracteres en
 // Windows-1252 con CRLF; cuentas de como mucho PorCuenta movimientos (nunca más de
-// 99.999 apuntes por lado), registros complementarios 23 y el registro final 88.
+// 99.999 apuntes por lado), registros complementarios 23 y el registro final 88. Con
+// Equivalencias, uno de cada cuatro movimientos lleva además su registro 24 (el importe en
+// dólares); sin ellas, el fichero es el mismo de siempre para cada semilla.
 struct TOpcionesGenerador {
     qint64 Movimientos = 1000;
     int PorCuenta = 99'999;
     quint32 Semilla = 43;
+    bool Equivalencias = false;
 };
 
 void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones);
