@@ -1,0 +1,155 @@
+// lumbre43-exporta ante lo que puede salir mal: destinos que no se pueden escribir (nunca
+// queda un fichero a medias y el anterior sigue igual), la orden mal dada, ficheros que no
+// son extractos, totales que no cuadran y la salida estándar.
+
+#include "Ejecuciones.h"
+#include "GeneradorExtractos.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QString Fixture(const QString& Nombre) {
+    return QString(FIXTURES_DIR "/") + Nombre;
+}
+
+// En el proceso hijo: ningún fichero puede pasar de 64 KB, como un disco que se llena.
+void LimitaFicheros() {
+    const rlimit Limite{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &Limite);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+QByteArray Contenido(const QString& Fichero) {
+    QFile F(Fichero);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TPruebaExportacionDestino : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FCarpeta;
+    QString FGrande; // un extracto que da más de 64 KB en cualquier formato
+
+private slots:
+    void initTestCase() {
+        FGrande = FCarpeta.filePath("grande.n43");
+        QVERIFY(EscribeExtracto(FGrande, {3000, 1000, 43, true}));
+    }
+
+    void DiscoLleno_data() {
+        QTest::addColumn<QString>("formato");
+        for (const char* Formato : {"csv", "json", "ofx", "ofx1", "xlsx"})
+            QTest::newRow(Formato) << Formato;
+    }
+    // La escritura falla a medias: estado 5, un aviso claro, el fichero que había sigue
+    // igual y no queda ningún otro en la carpeta.
+    void DiscoLleno() {
+        QFETCH(QString, formato);
+        QTemporaryDir Carpeta;
+        const QString Destino = Carpeta.filePath("extracto." + formato);
+        QFile Anterior(Destino);
+        QVERIFY(Anterior.open(QIODevice::WriteOnly));
+        Anterior.write("el de antes");
+        Anterior.close();
+        const TEjecucion R =
+            Exporta({"--formato", formato, FGrande, Destino}, "es_ES.UTF-8", LimitaFicheros);
+        QCOMPARE(R.Estado, 5);
+        QVERIFY2(R.Errores.contains("No se ha podido escribir"), qPrintable(R.Errores));
+        QCOMPARE(Contenido(Destino), QByteArray("el de antes"));
+        QCOMPARE(QDir(Carpeta.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"extracto." + formato}));
+    }
+
+    void DestinoNoValido_data() {
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("una carpeta") << "@CARPETA@"
+                                     << "es una carpeta";
+        QTest::newRow("carpeta que no existe") << "@CARPETA@/no-existe/x.csv"
+                                               << "no existe";
+        QTest::newRow("el propio extracto") << "@EXTRACTO@"
+                                            << "es el propio extracto";
+    }
+    // Estado 5 con el motivo, y el extracto intacto.
+    void DestinoNoValido() {
+        QFETCH(QString, destino);
+        QFETCH(QString, motivo);
+        const QString Extracto = FCarpeta.filePath("copia.csv");
+        QFile::remove(Extracto);
+        QVERIFY(QFile::copy(Fixture("basico.n43"), Extracto));
+        destino.replace("@CARPETA@", FCarpeta.path()).replace("@EXTRACTO@", Extracto);
+        const TEjecucion R = Exporta({"--formato", "csv", Extracto, destino});
+        QCOMPARE(R.Estado, 5);
+        QVERIFY2(R.Errores.contains(motivo), qPrintable(R.Errores));
+        QCOMPARE(Contenido(Extracto), Contenido(Fixture("basico.n43")));
+    }
+
+    void UsoIncorrecto_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("sin argumentos") << QStringList();
+        QTest::newRow("sin destino") << QStringList({Fixture("basico.n43")});
+        QTest::newRow("formato desconocido")
+            << QStringList({"--formato", "pdf", Fixture("basico.n43"), "x.pdf"});
+        QTest::newRow("terminación desconocida")
+            << QStringList({Fixture("basico.n43"), "extracto.txt"});
+        QTest::newRow("xlsx a la salida estándar")
+            << QStringList({"--formato", "xlsx", Fixture("basico.n43"), "-"});
+        QTest::newRow("codificación desconocida")
+            << QStringList({"--codificacion", "ebcdic", Fixture("basico.n43"), "x.csv"});
+    }
+    void UsoIncorrecto() {
+        QFETCH(QStringList, argumentos);
+        const TEjecucion R = Exporta(argumentos);
+        QCOMPARE(R.Estado, 1);
+        QVERIFY(!R.Errores.isEmpty());
+        QCOMPARE(R.Salida, QByteArray());
+    }
+
+    void NoEsExtracto_data() {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("sin registro 11") << Fixture("sin_cabecera.n43") << "no es un extracto";
+        QTest::newRow("no existe") << Fixture("no-existe.n43") << "No se puede leer";
+        QTest::newRow("imagen") << Fixture("imagen.n43") << "no es un extracto";
+    }
+    // Estado 2 y ningún fichero creado.
+    void NoEsExtracto() {
+        QFETCH(QString, fichero);
+        QFETCH(QString, motivo);
+        const QString Destino = FCarpeta.filePath("nada.json");
+        const TEjecucion R = Exporta({fichero, Destino});
+        QCOMPARE(R.Estado, 2);
+        QVERIFY2(R.Errores.contains(motivo), qPrintable(R.Errores));
+        QVERIFY(!QFile::exists(Destino));
+    }
+
+    // Exportado entero, estado 4 y cada diferencia en la salida de errores.
+    void TotalesDescuadrados() {
+        const QString Destino = FCarpeta.filePath("sin_totales.csv");
+        const TEjecucion R = Exporta({Fixture("sin_totales.n43"), Destino});
+        QCOMPARE(R.Estado, 4);
+        QVERIFY2(R.Errores.contains("Los totales no cuadran: Falta el registro de totales"),
+                 qPrintable(R.Errores));
+        QCOMPARE(Contenido(Destino).count("\r\n"), 3); // títulos y dos movimientos
+    }
+
+    // "-" escribe en la salida estándar, con la misma exportación que un fichero.
+    void SalidaEstandar() {
+        const QString Destino = FCarpeta.filePath("basico.json");
+        QCOMPARE(Exporta({Fixture("basico.n43"), Destino}).Estado, 0);
+        const TEjecucion R = Exporta({"--formato", "json", Fixture("basico.n43"), "-"});
+        QCOMPARE(R.Estado, 0);
+        QCOMPARE(R.Salida, Contenido(Destino));
+    }
+};
+
+QTEST_GUILESS_MAIN(TPruebaExportacionDestino)
+#include "tst_exportacion_destino.moc"
