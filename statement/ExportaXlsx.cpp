@@ -77,6 +77,7 @@ void TExportaXlsx::EmpiezaCuenta(const TCabeceraCuenta& Cabecera, const TCuentaP
         FFallo = QStringLiteral("no se pudo añadir la hoja de la cuenta %1").arg(FCuenta);
         return;
     }
+    FUltimasFilas.append(0);
     PreparaTabla(Movimientos);
     EscribeCabecera(Cabecera, Previa);
 }
@@ -210,8 +211,10 @@ void TExportaXlsx::EscribeTextos(const QString& Titulo, const QStringList& Texto
 }
 
 void TExportaXlsx::Texto(int Fila, int Columna, const QString& Valor, lxw_format* Formato) {
-    if (!Valor.isEmpty())
-        worksheet_write_string(FHoja, Fila, Columna, Utf8(Valor).constData(), Formato);
+    if (Valor.isEmpty())
+        return;
+    worksheet_write_string(FHoja, Fila, Columna, Utf8(Valor).constData(), Formato);
+    MarcaFila(Fila);
 }
 
 // Los céntimos pasan a número de la hoja solo aquí: su división entre cien es el número
@@ -222,6 +225,7 @@ void TExportaXlsx::Importe(int Fila, int Columna, qint64 Centimos) {
 
 void TExportaXlsx::Numero(int Fila, int Columna, qint64 Valor) {
     worksheet_write_number(FHoja, Fila, Columna, static_cast<double>(Valor), nullptr);
+    MarcaFila(Fila);
 }
 
 // Una fecha válida como fecha de la hoja; otra, con sus seis caracteres.
@@ -233,6 +237,11 @@ void TExportaXlsx::Fecha(int Fila, int Columna, const TFecha& Valor) {
     lxw_datetime Dia{};
     Valor.Valor.getDate(&Dia.year, &Dia.month, &Dia.day);
     worksheet_write_datetime(FHoja, Fila, Columna, &Dia, FFecha);
+    MarcaFila(Fila);
+}
+
+void TExportaXlsx::MarcaFila(int Fila) {
+    FUltimasFilas.back() = std::max(FUltimasFilas.back(), Fila + 1);
 }
 
 void TExportaXlsx::Cierra() {

@@ -26,6 +26,8 @@ public:
     // Escribe el fichero.
     void AcabaExtracto(const TFinExtracto& Fin, TCodificacion Codificacion) override;
     QString Fallo() const override { return FFallo; }
+    // La última fila escrita de cada hoja, en base 1, para comprobar el libro escrito.
+    const QList<int>& UltimasFilas() const { return FUltimasFilas; }
 
     // Filas de la hoja antes de la de títulos de la tabla.
     static constexpr int FilasCabecera = 5;
@@ -41,6 +43,7 @@ private:
     void Numero(int Fila, int Columna, qint64 Valor);
     void Fecha(int Fila, int Columna, const TFecha& Valor);
     void Cierra();
+    void MarcaFila(int Fila);
 
     lxw_workbook* FLibro = nullptr;
     lxw_worksheet* FHoja = nullptr;
@@ -52,5 +55,6 @@ private:
     QString FDivisa;
     qint64 FSaldo = 0;
     int FFila = 0; // la siguiente que se escribe
+    QList<int> FUltimasFilas;
     QString FFallo;
 };

@@ -6,6 +6,7 @@
 #include "ExportaOfx.h"
 #include "ExportaXlsx.h"
 #include "Extracto.h"
+#include "LibroCompleto.h"
 #include "RecorridoExportacion.h"
 
 #include <QFileInfo>
@@ -114,11 +115,16 @@ TEscrito EscribeLibro(const TPeticionExportacion& P, TLectorExtracto& Lector,
     if (!Libro.open())
         return {{}, Libro.errorString()};
     TEscrito Escrito;
+    QList<int> UltimasFilas;
     {
         TExportaXlsx Exportador(Libro.fileName());
         Escrito.Envio = EnviaExtracto(Lector, Exportador, Previa);
         Escrito.Fallo = Exportador.Fallo(); // el libro ya está cerrado
+        UltimasFilas = Exportador.UltimasFilas();
     }
+    if (Escrito.Fallo.isEmpty() && !LibroCompleto(Libro.fileName(), UltimasFilas))
+        Escrito.Fallo = QStringLiteral("el libro ha quedado incompleto; puede que no quede sitio "
+                                       "para sus ficheros temporales");
     if (Escrito.Fallo.isEmpty() && !CopiaFichero(Libro.fileName(), Destino))
         Escrito.Fallo = QStringLiteral("falló la escritura");
     return Escrito;

@@ -1,0 +1,105 @@
+#include "LibroCompleto.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <zlib.h>
+
+namespace {
+
+// Lo que hace falta de una entrada del directorio central del zip.
+struct TEntrada {
+    quint16 Metodo = 0; // 0 guardada, 8 comprimida
+    quint32 Comprimido = 0;
+    quint32 Tamano = 0;
+    quint32 Cabecera = 0; // posición de su cabecera local
+};
+
+quint32 Lee(const QByteArray& Datos, qsizetype Posicion, int Bytes) {
+    quint32 Valor = 0;
+    for (int I = Bytes - 1; I >= 0; --I)
+        Valor = (Valor << 8) | static_cast<quint8>(Datos.at(Posicion + I));
+    return Valor;
+}
+
+// Las hojas, por su número, según el directorio central; vacío si no es un zip legible.
+QList<TEntrada> LeeHojas(QFile& Fichero) {
+    const qint64 Final = qMax<qint64>(0, Fichero.size() - 65557);
+    Fichero.seek(Final);
+    const QByteArray Cola = Fichero.readAll();
+    const qsizetype Fin = Cola.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (Fin < 0 || Cola.size() - Fin < 22)
+        return {};
+    Fichero.seek(Lee(Cola, Fin + 16, 4));
+    const QByteArray Directorio = Fichero.read(Lee(Cola, Fin + 12, 4));
+    static const QRegularExpression NombreHoja("^xl/worksheets/sheet([0-9]+)\\.xml$");
+    QList<TEntrada> Hojas;
+    for (qsizetype P = 0; P + 46 <= Directorio.size() && Lee(Directorio, P, 4) == 0x02014b50;) {
+        const int Nombre = static_cast<int>(Lee(Directorio, P + 28, 2));
+        const int Resto = static_cast<int>(Lee(Directorio, P + 30, 2) + Lee(Directorio, P + 32, 2));
+        const auto Hoja = NombreHoja.match(QString::fromLatin1(Directorio.mid(P + 46, Nombre)));
+        if (Hoja.hasMatch()) {
+            const qsizetype N = Hoja.captured(1).toInt();
+            if (Hojas.size() < N)
+                Hojas.resize(N);
+            Hojas[N - 1] = {static_cast<quint16>(Lee(Directorio, P + 10, 2)),
+                            Lee(Directorio, P + 20, 4), Lee(Directorio, P + 24, 4),
+                            Lee(Directorio, P + 42, 4)};
+        }
+        P += 46 + Nombre + Resto;
+    }
+    return Hojas;
+}
+
+// Descomprime la hoja y devuelve su final (hasta 64 KB); vacío si no sale entera.
+QByteArray FinalDeHoja(QFile& Fichero, const TEntrada& Hoja) {
+    Fichero.seek(Hoja.Cabecera);
+    const QByteArray Local = Fichero.read(30);
+    if (Local.size() < 30 || Lee(Local, 0, 4) != 0x04034b50)
+        return {};
+    Fichero.seek(Hoja.Cabecera + 30 + Lee(Local, 26, 2) + Lee(Local, 28, 2));
+    z_stream Flujo{};
+    if (Hoja.Metodo != 8 || inflateInit2(&Flujo, -MAX_WBITS) != Z_OK)
+        return {};
+    constexpr qsizetype Trozo = 256 * 1024;
+    QByteArray Salida(Trozo, Qt::Uninitialized);
+    QByteArray Final;
+    qint64 Quedan = Hoja.Comprimido;
+    int Estado = Z_OK;
+    while (Estado == Z_OK && Quedan > 0) {
+        QByteArray Entrada = Fichero.read(qMin(Quedan, Trozo));
+        if (Entrada.isEmpty())
+            break;
+        Quedan -= Entrada.size();
+        Flujo.next_in = reinterpret_cast<Bytef*>(Entrada.data());
+        Flujo.avail_in = static_cast<uInt>(Entrada.size());
+        do {
+            Flujo.next_out = reinterpret_cast<Bytef*>(Salida.data());
+            Flujo.avail_out = static_cast<uInt>(Trozo);
+            Estado = inflate(&Flujo, Z_NO_FLUSH);
+            Final.append(Salida.constData(), Trozo - Flujo.avail_out);
+            if (Final.size() > 2 * 65536)
+                Final.remove(0, Final.size() - 65536);
+        } while (Estado == Z_OK && Flujo.avail_out == 0);
+    }
+    const bool Entera = Estado == Z_STREAM_END && Flujo.total_out == Hoja.Tamano;
+    inflateEnd(&Flujo);
+    return Entera ? Final : QByteArray();
+}
+
+} // namespace
+
+bool LibroCompleto(const QString& Fichero, const QList<int>& UltimasFilas) {
+    QFile Libro(Fichero);
+    if (!Libro.open(QIODevice::ReadOnly))
+        return false;
+    const QList<TEntrada> Hojas = LeeHojas(Libro);
+    if (Hojas.size() != UltimasFilas.size())
+        return false;
+    for (qsizetype I = 0; I < Hojas.size(); ++I) {
+        const QByteArray Final = FinalDeHoja(Libro, Hojas[I]);
+        const QByteArray Fila = "<row r=\"" + QByteArray::number(UltimasFilas[I]) + '"';
+        if (!Final.trimmed().endsWith("</worksheet>") || !Final.contains(Fila))
+            return false;
+    }
+    return true;
+}
