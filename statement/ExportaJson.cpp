@@ -20,11 +20,10 @@ void TExportaJson::EmpiezaExtracto() {
     Texto(FNombreFichero);
     Miembro(QLatin1String("cuentas"));
     FSalida << QLatin1Char('[');
-    FPrimerElemento = true;
 }
 
 void TExportaJson::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) {
-    SeparaElemento();
+    SeparaElemento(FPrimeraCuenta);
     AbreObjeto();
     Miembro(QLatin1String("banco"));
     TextoRecortado(C.Banco);
@@ -47,11 +46,11 @@ void TExportaJson::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*)
         FSalida << QLatin1String("null");
     Miembro(QLatin1String("movimientos"));
     FSalida << QLatin1Char('[');
-    FPrimerElemento = true;
+    FPrimerMovimiento = true;
 }
 
 void TExportaJson::EscribeMovimiento(const TMovimiento& M) {
-    SeparaElemento();
+    SeparaElemento(FPrimerMovimiento);
     AbreObjeto();
     Miembro(QLatin1String("posicion"));
     Numero(M.Posicion);
@@ -139,9 +138,9 @@ void TExportaJson::Miembro(QLatin1StringView Nombre) {
 }
 
 // Cuentas y movimientos, uno por línea.
-void TExportaJson::SeparaElemento() {
-    FSalida << QLatin1String(FPrimerElemento ? "\n" : ",\n");
-    FPrimerElemento = false;
+void TExportaJson::SeparaElemento(bool& Primero) {
+    FSalida << QLatin1String(Primero ? "\n" : ",\n");
+    Primero = false;
 }
 
 // Entre comillas, con comillas, barras y caracteres de control (C0, DEL y C1) escapados.

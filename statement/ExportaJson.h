@@ -21,7 +21,7 @@ private:
     void AbreObjeto();
     void CierraObjeto();
     void Miembro(QLatin1StringView Nombre);
-    void SeparaElemento();
+    void SeparaElemento(bool& Primero);
     void Texto(QStringView Valor);
     void TextoRecortado(QStringView Valor) { Texto(Valor.trimmed()); }
     void Centimos(qint64 Valor);
@@ -34,6 +34,7 @@ private:
 
     TSalidaTexto FSalida;
     QString FNombreFichero;
-    bool FPrimerMiembro = true;  // en el objeto abierto
-    bool FPrimerElemento = true; // en la lista de cuentas o de movimientos abierta
+    bool FPrimerMiembro = true; // en el objeto abierto
+    bool FPrimeraCuenta = true;
+    bool FPrimerMovimiento = true; // de la cuenta abierta
 };
