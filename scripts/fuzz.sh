@@ -9,7 +9,7 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 segundos=${1:-60}
 shift || true
 objetivos=("$@")
-[ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_lector fuzz_cargador)
+[ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_lector fuzz_cargador fuzz_exportacion)
 carpeta="$raiz/build-fuzz"
 
 paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev libicu-dev)

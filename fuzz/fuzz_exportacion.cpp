@@ -1,0 +1,174 @@
+// libFuzzer: los escritores de la exportación sobre lo que lea el lector de los bytes de la
+// entrada. Sea cual sea el extracto, cada formato se lee de vuelta: el JSON con
+// QJsonDocument, el CSV con sus comillas cerradas y trece campos por fila, OFX 2 como XML
+// bien formado, OFX 1 con solo etiquetas y entidades conocidas, y el libro XLSX entero;
+// en todos, un movimiento por cada uno leído.
+
+#include "ExportaCsv.h"
+#include "ExportaJson.h"
+#include "ExportaOfx.h"
+#include "ExportaXlsx.h"
+#include "LibroCompleto.h"
+#include "Oraculo.h"
+#include "RecorridoExportacion.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <functional>
+
+namespace {
+
+struct TLeido {
+    TPrimeraLectura Previa;
+    qsizetype Movimientos = 0;
+};
+
+TLeido LeeEntrada(const QByteArray& Bytes) {
+    TLectorExtracto Lector;
+    Lector.AbreBytes(Bytes);
+    TLeido Leido{LeePrimeraLectura(Lector), 0};
+    for (const TCuentaPrevia& Cuenta : Leido.Previa.Cuentas)
+        Leido.Movimientos += Cuenta.Leida.NumMovimientos;
+    return Leido;
+}
+
+// Lo que escribe el exportador que da Crea sobre esos bytes; vacío si no hay cuentas.
+QByteArray Exporta(const QByteArray& Bytes,
+                   const std::function<std::unique_ptr<TExportador>(QIODevice&)>& Crea) {
+    QBuffer Salida;
+    Salida.open(QIODevice::WriteOnly);
+    TLectorExtracto Lector;
+    Lector.AbreBytes(Bytes);
+    if (Lector.Siguiente() != TSuceso::Cuenta)
+        return {};
+    const std::unique_ptr<TExportador> Exportador = Crea(Salida);
+    EnviaExtracto(Lector, *Exportador);
+    Exige(Exportador->Fallo().isEmpty(), "fallo al escribir en memoria");
+    return Salida.data();
+}
+
+// Filas de un CSV según el RFC 4180; Exige que las comillas cierren.
+QList<QStringList> LeeCsv(const QString& Texto, QChar Separador) {
+    QList<QStringList> Filas{{}};
+    QString Campo;
+    bool Dentro = false;
+    for (qsizetype I = 0; I < Texto.size(); ++I) {
+        const QChar C = Texto[I];
+        if (Dentro) {
+            if (C == u'"' && I + 1 < Texto.size() && Texto[I + 1] == u'"')
+                Campo += Texto[++I];
+            else if (C == u'"')
+                Dentro = false;
+            else
+                Campo += C;
+        } else if (C == u'"') {
+            Exige(Campo.isEmpty(), "comillas en medio de un campo");
+            Dentro = true;
+        } else if (C == Separador) {
+            Filas.last() << Campo;
+            Campo.clear();
+        } else if (C == u'\r' && I + 1 < Texto.size() && Texto[I + 1] == u'\n') {
+            Filas.last() << Campo;
+            Campo.clear();
+            Filas.append(QStringList());
+            ++I;
+        } else {
+            Exige(C != u'\r' && C != u'\n', "salto de línea suelto");
+            Campo += C;
+        }
+    }
+    Exige(!Dentro && Campo.isEmpty() && Filas.last().isEmpty(), "CSV sin acabar");
+    Filas.removeLast();
+    return Filas;
+}
+
+void CompruebaCsv(const QByteArray& Bytes, const TLeido& Leido) {
+    const QByteArray Csv = Exporta(
+        Bytes, [](QIODevice& D) { return std::make_unique<TExportaCsv>(D, QLatin1Char(',')); });
+    Exige(Csv.startsWith("\xEF\xBB\xBF"), "CSV sin marca de orden de bytes");
+    const QList<QStringList> Filas = LeeCsv(QString::fromUtf8(Csv.mid(3)), QLatin1Char(';'));
+    Exige(Filas.size() == 1 + Leido.Movimientos + (Leido.Previa.Fin.Error.Hay ? 1 : 0),
+          "filas del CSV");
+    for (const QStringList& Fila : Filas)
+        Exige(Fila.size() == 13, "campos de una fila del CSV");
+}
+
+void CompruebaJson(const QByteArray& Bytes, const TLeido& Leido) {
+    const QByteArray Json =
+        Exporta(Bytes, [](QIODevice& D) { return std::make_unique<TExportaJson>(D, "fuzz.n43"); });
+    QJsonParseError Error{};
+    const QJsonObject Raiz = QJsonDocument::fromJson(Json, &Error).object();
+    Exige(Error.error == QJsonParseError::NoError, "JSON mal formado");
+    qsizetype Movimientos = 0;
+    for (const QJsonValue& Cuenta : Raiz["cuentas"].toArray())
+        Movimientos += Cuenta["movimientos"].toArray().size();
+    Exige(Movimientos == Leido.Movimientos, "movimientos del JSON");
+    Exige(Raiz["error"].isNull() != Leido.Previa.Fin.Error.Hay, "error del JSON");
+}
+
+void CompruebaOfx2(const QByteArray& Bytes, const TLeido& Leido) {
+    QXmlStreamReader Xml(Exporta(
+        Bytes, [](QIODevice& D) { return std::make_unique<TExportaOfx>(D, TVersionOfx::Xml211); }));
+    qsizetype Transacciones = 0;
+    while (!Xml.atEnd()) {
+        if (Xml.readNext() == QXmlStreamReader::StartElement && Xml.name() == u"STMTTRN")
+            ++Transacciones;
+    }
+    Exige(!Xml.hasError(), "OFX 2 no es XML bien formado");
+    Exige(Transacciones == Leido.Movimientos, "transacciones del OFX 2");
+}
+
+void CompruebaOfx1(const QByteArray& Bytes, const TLeido& Leido) {
+    const QByteArray Ofx = Exporta(
+        Bytes, [](QIODevice& D) { return std::make_unique<TExportaOfx>(D, TVersionOfx::Sgml102); });
+    const qsizetype Cuerpo = Ofx.indexOf("\r\n\r\n<OFX>");
+    Exige(Ofx.startsWith("OFXHEADER:100\r\n") && Cuerpo > 0, "cabeceras del OFX 1");
+    // Latin-1: un byte, un carácter, como el Windows-1252 del fichero.
+    const QString Sgml = QString::fromLatin1(Ofx.mid(Cuerpo + 4));
+    static const QRegularExpression Marca("<(?!/?[A-Z0-9.]+>)|&(?!(amp|lt|gt);)|(?<!<[^>]{0,30})>");
+    Exige(!Marca.match(Sgml).hasMatch(), "\"<\", \">\" o \"&\" sueltos en el OFX 1");
+    Exige(Sgml.count(QLatin1String("<STMTTRN>")) == Leido.Movimientos, "transacciones del OFX 1");
+}
+
+void CompruebaXlsx(const QByteArray& Bytes, const TLeido& Leido) {
+    static QTemporaryDir Carpeta;
+    const QString Libro = Carpeta.filePath("fuzz.xlsx");
+    TLectorExtracto Lector;
+    Lector.AbreBytes(Bytes);
+    if (Lector.Siguiente() != TSuceso::Cuenta)
+        return;
+    QList<int> UltimasFilas;
+    {
+        TExportaXlsx Exportador(Libro);
+        EnviaExtracto(Lector, Exportador, &Leido.Previa);
+        Exige(Exportador.Fallo().isEmpty(), "fallo al escribir el libro");
+        UltimasFilas = Exportador.UltimasFilas();
+    }
+    Exige(LibroCompleto(Libro, UltimasFilas), "libro incompleto");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication Aplicacion(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
+    const QByteArray Bytes(reinterpret_cast<const char*>(Datos), static_cast<qsizetype>(Tamano));
+    const TLeido Leido = LeeEntrada(Bytes);
+    if (Leido.Previa.Cuentas.empty())
+        return 0;
+    CompruebaCsv(Bytes, Leido);
+    CompruebaJson(Bytes, Leido);
+    CompruebaOfx2(Bytes, Leido);
+    CompruebaOfx1(Bytes, Leido);
+    CompruebaXlsx(Bytes, Leido);
+    return 0;
+}
