@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,8 +41,14 @@ TMedidaProceso EjecutaMidiendo(const QStringList& Orden) {
     Punteros.push_back(nullptr);
     QElapsedTimer Reloj;
     Reloj.start();
+    // Sus avisos (el registro 88 de abajo) no van entre las medidas.
+    posix_spawn_file_actions_t Acciones;
+    posix_spawn_file_actions_init(&Acciones);
+    posix_spawn_file_actions_addopen(&Acciones, 2, "/dev/null", O_WRONLY, 0);
     pid_t Hijo = 0;
-    if (posix_spawn(&Hijo, Punteros[0], nullptr, nullptr, Punteros.data(), environ) != 0)
+    const int Fallo = posix_spawn(&Hijo, Punteros[0], &Acciones, nullptr, Punteros.data(), environ);
+    posix_spawn_file_actions_destroy(&Acciones);
+    if (Fallo != 0)
         qFatal("no se puede ejecutar %s", Punteros[0]);
     int Estado = 0;
     rusage Uso{};

@@ -16,8 +16,7 @@ const QStringList TExportaCsv::Columnas = {
 
 TExportaCsv::TExportaCsv(QIODevice& Destino, QChar SeparadorDecimal)
     : FSalida(Destino), FSeparadorDecimal(SeparadorDecimal),
-      FSeparadorCampos(SeparadorDecimal == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',')) {
-}
+      FSeparadorCampos(SeparadorDecimal == u',' ? u';' : u',') {}
 
 void TExportaCsv::EmpiezaExtracto() {
     FSalida.EscribeBytes("\xEF\xBB\xBF");
@@ -95,13 +94,13 @@ void TExportaCsv::EntrecomillaDesde(qsizetype Desde) {
         return;
     const QString Original = Campo.toString();
     Fila.truncate(Desde);
-    Fila += QLatin1Char('"');
+    Fila += u'"';
     for (QChar C : Original) {
-        if (C == QLatin1Char('"'))
-            Fila += QLatin1Char('"');
+        if (C == u'"')
+            Fila += u'"';
         Fila += C;
     }
-    Fila += QLatin1Char('"');
+    Fila += u'"';
 }
 
 void TExportaCsv::AgregaCentimos(qint64 Centimos) {
@@ -118,6 +117,6 @@ QString& TExportaCsv::NuevoCampo() {
 }
 
 void TExportaCsv::AcabaFila() {
-    FSalida.Texto() += QLatin1String("\r\n");
+    FSalida.Texto() += u"\r\n";
     FPrimerCampo = true;
 }

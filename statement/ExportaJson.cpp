@@ -16,102 +16,102 @@ TExportaJson::TExportaJson(QIODevice& Destino, const QString& NombreFichero)
 
 void TExportaJson::EmpiezaExtracto() {
     AbreObjeto();
-    Miembro(QLatin1String("fichero"));
+    Miembro(u"fichero");
     Texto(FNombreFichero);
-    Miembro(QLatin1String("cuentas"));
-    FSalida << QLatin1Char('[');
+    Miembro(u"cuentas");
+    FSalida << u'[';
 }
 
 void TExportaJson::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) {
     SeparaElemento(FPrimeraCuenta);
     AbreObjeto();
-    Miembro(QLatin1String("banco"));
+    Miembro(u"banco");
     TextoRecortado(C.Banco);
-    Miembro(QLatin1String("oficina"));
+    Miembro(u"oficina");
     TextoRecortado(C.Oficina);
-    Miembro(QLatin1String("cuenta"));
+    Miembro(u"cuenta");
     TextoRecortado(C.Cuenta);
-    Miembro(QLatin1String("nombre"));
+    Miembro(u"nombre");
     TextoRecortado(C.Nombre);
-    Miembro(QLatin1String("divisa"));
+    Miembro(u"divisa");
     TextoRecortado(CodigoDivisa(C.Divisa));
-    Miembro(QLatin1String("fecha_inicial"));
+    Miembro(u"fecha_inicial");
     Fecha(C.FechaInicial.Valor);
-    Miembro(QLatin1String("fecha_final"));
+    Miembro(u"fecha_final");
     Fecha(C.FechaFinal.Valor);
-    Miembro(QLatin1String("saldo_inicial"));
+    Miembro(u"saldo_inicial");
     if (C.SaldoInicial)
         Centimos(*C.SaldoInicial);
     else
-        FSalida << QLatin1String("null");
-    Miembro(QLatin1String("movimientos"));
-    FSalida << QLatin1Char('[');
+        FSalida << u"null";
+    Miembro(u"movimientos");
+    FSalida << u'[';
     FPrimerMovimiento = true;
 }
 
 void TExportaJson::EscribeMovimiento(const TMovimiento& M) {
     SeparaElemento(FPrimerMovimiento);
     AbreObjeto();
-    Miembro(QLatin1String("posicion"));
+    Miembro(u"posicion");
     Numero(M.Posicion);
-    Miembro(QLatin1String("oficina"));
+    Miembro(u"oficina");
     TextoRecortado(M.Oficina);
-    Miembro(QLatin1String("fecha_operacion"));
+    Miembro(u"fecha_operacion");
     Fecha(M.FechaOperacion.Valor);
-    Miembro(QLatin1String("fecha_operacion_original"));
+    Miembro(u"fecha_operacion_original");
     Texto(M.FechaOperacion.Original);
-    Miembro(QLatin1String("fecha_valor"));
+    Miembro(u"fecha_valor");
     Fecha(M.FechaValor.Valor);
-    Miembro(QLatin1String("fecha_valor_original"));
+    Miembro(u"fecha_valor_original");
     Texto(M.FechaValor.Original);
-    Miembro(QLatin1String("concepto_comun"));
+    Miembro(u"concepto_comun");
     TextoRecortado(M.ConceptoComun);
-    Miembro(QLatin1String("concepto_propio"));
+    Miembro(u"concepto_propio");
     TextoRecortado(M.ConceptoPropio);
-    Miembro(QLatin1String("importe"));
+    Miembro(u"importe");
     Centimos(M.Importe());
-    Miembro(QLatin1String("documento"));
+    Miembro(u"documento");
     TextoRecortado(M.Documento);
-    Miembro(QLatin1String("referencia1"));
+    Miembro(u"referencia1");
     TextoRecortado(M.Referencia1);
-    Miembro(QLatin1String("referencia2"));
+    Miembro(u"referencia2");
     TextoRecortado(M.Referencia2);
-    Miembro(QLatin1String("conceptos"));
+    Miembro(u"conceptos");
     Textos(M.Conceptos);
-    Miembro(QLatin1String("equivalencia"));
+    Miembro(u"equivalencia");
     if (M.Equivalencia)
         Equivalencia(*M.Equivalencia);
     else
-        FSalida << QLatin1String("null");
+        FSalida << u"null";
     CierraObjeto();
     FSalida.VuelcaSiLleno();
 }
 
 void TExportaJson::AcabaCuenta(const TCuentaLeida* Leida) {
-    FSalida << QLatin1String("\n]");
-    Miembro(QLatin1String("totales"));
+    FSalida << u"\n]";
+    Miembro(u"totales");
     if (Leida && Leida->Totales)
         Totales(*Leida->Totales);
     else
-        FSalida << QLatin1String("null");
-    Miembro(QLatin1String("diferencias"));
+        FSalida << u"null";
+    Miembro(u"diferencias");
     Textos(Leida ? Leida->Diferencias : QStringList());
     CierraObjeto();
 }
 
 void TExportaJson::AcabaExtracto(const TFinExtracto& Fin, TCodificacion Codificacion) {
-    FSalida << QLatin1String("\n]");
-    Miembro(QLatin1String("codificacion"));
+    FSalida << u"\n]";
+    Miembro(u"codificacion");
     Texto(NombreCodificacion(Codificacion));
-    Miembro(QLatin1String("diferencias"));
+    Miembro(u"diferencias");
     Textos(Fin.Diferencias);
-    Miembro(QLatin1String("error"));
+    Miembro(u"error");
     if (Fin.Error.Hay)
         Error(Fin.Error);
     else
-        FSalida << QLatin1String("null");
+        FSalida << u"null";
     CierraObjeto();
-    FSalida << QLatin1Char('\n');
+    FSalida << u'\n';
     FSalida.Vuelca();
 }
 
@@ -120,26 +120,26 @@ QString TExportaJson::Fallo() const {
 }
 
 void TExportaJson::AbreObjeto() {
-    FSalida << QLatin1Char('{');
+    FSalida << u'{';
     FPrimerMiembro = true;
 }
 
 void TExportaJson::CierraObjeto() {
-    FSalida << QLatin1Char('}');
+    FSalida << u'}';
     FPrimerMiembro = false;
 }
 
 // El nombre de un miembro del objeto abierto, tras la coma del anterior.
-void TExportaJson::Miembro(QLatin1StringView Nombre) {
+void TExportaJson::Miembro(QStringView Nombre) {
     if (!FPrimerMiembro)
-        FSalida << QLatin1Char(',');
+        FSalida << u',';
     FPrimerMiembro = false;
-    FSalida << QLatin1Char('"') << Nombre << QLatin1String("\":");
+    FSalida << u'"' << Nombre << u"\":";
 }
 
 // Cuentas y movimientos, uno por línea.
 void TExportaJson::SeparaElemento(bool& Primero) {
-    FSalida << QLatin1String(Primero ? "\n" : ",\n");
+    FSalida << QStringView(Primero ? u"\n" : u",\n");
     Primero = false;
 }
 
@@ -147,7 +147,7 @@ void TExportaJson::SeparaElemento(bool& Primero) {
 void TExportaJson::Texto(QStringView Valor) {
     static const char Hex[] = "0123456789abcdef";
     QString& Destino = FSalida.Texto();
-    Destino += QLatin1Char('"');
+    Destino += u'"';
     qsizetype Tramo = 0; // lo que va sin escapar se copia de una vez
     for (qsizetype I = 0; I < Valor.size(); ++I) {
         const char16_t U = Valor[I].unicode();
@@ -156,22 +156,22 @@ void TExportaJson::Texto(QStringView Valor) {
         Destino += Valor.mid(Tramo, I - Tramo);
         Tramo = I + 1;
         if (U == u'"' || U == u'\\') {
-            Destino += QLatin1Char('\\');
+            Destino += u'\\';
             Destino += QChar(U);
         } else {
-            Destino += QLatin1String("\\u00");
+            Destino += u"\\u00";
             Destino += QLatin1Char(Hex[U >> 4]);
             Destino += QLatin1Char(Hex[U & 0xF]);
         }
     }
     Destino += Valor.mid(Tramo);
-    Destino += QLatin1Char('"');
+    Destino += u'"';
 }
 
 void TExportaJson::Centimos(qint64 Valor) {
-    FSalida << QLatin1Char('"');
+    FSalida << u'"';
     AgregaCentimos(FSalida.Texto(), Valor);
-    FSalida << QLatin1Char('"');
+    FSalida << u'"';
 }
 
 void TExportaJson::Numero(qint64 Valor) {
@@ -180,58 +180,58 @@ void TExportaJson::Numero(qint64 Valor) {
 
 void TExportaJson::Fecha(const QDate& Valor) {
     if (!Valor.isValid()) {
-        FSalida << QLatin1String("null");
+        FSalida << u"null";
         return;
     }
-    FSalida << QLatin1Char('"');
+    FSalida << u'"';
     AgregaFechaIso(FSalida.Texto(), Valor);
-    FSalida << QLatin1Char('"');
+    FSalida << u'"';
 }
 
 void TExportaJson::Textos(const QStringList& Valores) {
-    FSalida << QLatin1Char('[');
+    FSalida << u'[';
     for (qsizetype I = 0; I < Valores.size(); ++I) {
         if (I > 0)
-            FSalida << QLatin1Char(',');
+            FSalida << u',';
         TextoRecortado(Valores[I]);
     }
-    FSalida << QLatin1Char(']');
+    FSalida << u']';
 }
 
 void TExportaJson::Equivalencia(const TEquivalencia& E) {
     AbreObjeto();
-    Miembro(QLatin1String("divisa"));
+    Miembro(u"divisa");
     TextoRecortado(CodigoDivisa(E.Divisa));
-    Miembro(QLatin1String("importe"));
+    Miembro(u"importe");
     Centimos(E.Centimos);
     CierraObjeto();
 }
 
 void TExportaJson::Totales(const TTotalesCuenta& T) {
     AbreObjeto();
-    Miembro(QLatin1String("apuntes_debe"));
+    Miembro(u"apuntes_debe");
     Numero(T.ApuntesDebe);
-    Miembro(QLatin1String("total_debe"));
+    Miembro(u"total_debe");
     Centimos(T.TotalDebe);
-    Miembro(QLatin1String("apuntes_haber"));
+    Miembro(u"apuntes_haber");
     Numero(T.ApuntesHaber);
-    Miembro(QLatin1String("total_haber"));
+    Miembro(u"total_haber");
     Centimos(T.TotalHaber);
-    Miembro(QLatin1String("saldo_final"));
+    Miembro(u"saldo_final");
     Centimos(T.SaldoFinal);
     CierraObjeto();
 }
 
 void TExportaJson::Error(const TErrorCarga& E) {
     AbreObjeto();
-    Miembro(QLatin1String("linea"));
+    Miembro(u"linea");
     Numero(E.Linea);
-    Miembro(QLatin1String("campo"));
+    Miembro(u"campo");
     if (E.Campo.isEmpty())
-        FSalida << QLatin1String("null");
+        FSalida << u"null";
     else
         Texto(E.Campo);
-    Miembro(QLatin1String("detalle"));
+    Miembro(u"detalle");
     Texto(E.Detalle);
     CierraObjeto();
 }

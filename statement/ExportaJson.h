@@ -20,7 +20,7 @@ public:
 private:
     void AbreObjeto();
     void CierraObjeto();
-    void Miembro(QLatin1StringView Nombre);
+    void Miembro(QStringView Nombre);
     void SeparaElemento(bool& Primero);
     void Texto(QStringView Valor);
     void TextoRecortado(QStringView Valor) { Texto(Valor.trimmed()); }

@@ -54,7 +54,7 @@ QString FechaOfx(const QDate& Fecha) {
     QString Texto;
     Texto.reserve(25);
     AgregaFechaSeguida(Texto, Fecha);
-    Texto += QLatin1String("120000.000[0:GMT]");
+    Texto += u"120000.000[0:GMT]";
     return Texto;
 }
 
@@ -70,7 +70,7 @@ QDate PrimeraValida(std::initializer_list<QDate> Fechas) {
 QStringView SinCerosDelante(QStringView Texto) {
     Texto = Texto.trimmed();
     qsizetype I = 0;
-    while (I < Texto.size() && Texto[I] == QLatin1Char('0'))
+    while (I < Texto.size() && Texto[I] == u'0')
         ++I;
     return Texto.mid(I);
 }
@@ -78,18 +78,17 @@ QStringView SinCerosDelante(QStringView Texto) {
 // Escapa lo que va desde Desde: "&", "<" y ">" como entidades.
 void EscapaDesde(QString& Destino, qsizetype Desde) {
     const QStringView Valor = QStringView(Destino).mid(Desde);
-    if (!Valor.contains(QLatin1Char('&')) && !Valor.contains(QLatin1Char('<')) &&
-        !Valor.contains(QLatin1Char('>')))
+    if (!Valor.contains(u'&') && !Valor.contains(u'<') && !Valor.contains(u'>'))
         return;
     const QString Original = Valor.toString();
     Destino.truncate(Desde);
     for (QChar C : Original) {
-        if (C == QLatin1Char('&'))
-            Destino += QLatin1String("&amp;");
-        else if (C == QLatin1Char('<'))
-            Destino += QLatin1String("&lt;");
-        else if (C == QLatin1Char('>'))
-            Destino += QLatin1String("&gt;");
+        if (C == u'&')
+            Destino += u"&amp;";
+        else if (C == u'<')
+            Destino += u"&lt;";
+        else if (C == u'>')
+            Destino += u"&gt;";
         else
             Destino += C;
     }
@@ -107,15 +106,15 @@ TExportaOfx::TExportaOfx(QIODevice& Destino, TVersionOfx Version, const QDateTim
 
 void TExportaOfx::EmpiezaExtracto() {
     EscribeCabeceraFichero();
-    Abre(QLatin1String("OFX"));
-    Abre(QLatin1String("SIGNONMSGSRSV1"));
-    Abre(QLatin1String("SONRS"));
+    Abre(u"OFX");
+    Abre(u"SIGNONMSGSRSV1");
+    Abre(u"SONRS");
     Estado();
-    Elemento(QLatin1String("DTSERVER"), FAhora);
-    Elemento(QLatin1String("LANGUAGE"), u"SPA");
-    Cierra(QLatin1String("SONRS"));
-    Cierra(QLatin1String("SIGNONMSGSRSV1"));
-    Abre(QLatin1String("BANKMSGSRSV1"));
+    Elemento(u"DTSERVER", FAhora);
+    Elemento(u"LANGUAGE", u"SPA");
+    Cierra(u"SONRS");
+    Cierra(u"SIGNONMSGSRSV1");
+    Abre(u"BANKMSGSRSV1");
 }
 
 void TExportaOfx::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) {
@@ -123,53 +122,53 @@ void TExportaOfx::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) 
     FSaldo = C.SaldoInicial.value_or(0);
     const QDate Desde = PrimeraValida({C.FechaInicial.Valor, C.FechaFinal.Valor});
     FFechaFinal = PrimeraValida({C.FechaFinal.Valor, C.FechaInicial.Valor});
-    Abre(QLatin1String("STMTTRNRS"));
-    Elemento(QLatin1String("TRNUID"), QString::number(++FCuentas));
+    Abre(u"STMTTRNRS");
+    Elemento(u"TRNUID", QString::number(++FCuentas));
     Estado();
-    Abre(QLatin1String("STMTRS"));
-    Elemento(QLatin1String("CURDEF"), CodigoDivisa(C.Divisa));
-    Abre(QLatin1String("BANKACCTFROM"));
-    Elemento(QLatin1String("BANKID"), C.Banco);
-    Elemento(QLatin1String("BRANCHID"), C.Oficina);
-    Elemento(QLatin1String("ACCTID"), C.Cuenta);
-    Elemento(QLatin1String("ACCTTYPE"), u"CHECKING");
-    Cierra(QLatin1String("BANKACCTFROM"));
-    Abre(QLatin1String("BANKTRANLIST"));
-    Elemento(QLatin1String("DTSTART"), FechaOfx(Desde));
-    Elemento(QLatin1String("DTEND"), FechaOfx(FFechaFinal));
+    Abre(u"STMTRS");
+    Elemento(u"CURDEF", CodigoDivisa(C.Divisa));
+    Abre(u"BANKACCTFROM");
+    Elemento(u"BANKID", C.Banco);
+    Elemento(u"BRANCHID", C.Oficina);
+    Elemento(u"ACCTID", C.Cuenta);
+    Elemento(u"ACCTTYPE", u"CHECKING");
+    Cierra(u"BANKACCTFROM");
+    Abre(u"BANKTRANLIST");
+    Elemento(u"DTSTART", FechaOfx(Desde));
+    Elemento(u"DTEND", FechaOfx(FFechaFinal));
 }
 
 void TExportaOfx::EscribeMovimiento(const TMovimiento& M) {
     FSaldo += M.Importe();
-    Abre(QLatin1String("STMTTRN"));
-    Elemento(QLatin1String("TRNTYPE"), QString(TipoTransaccion(M.ConceptoComun, M.Debe)));
-    Elemento(QLatin1String("DTPOSTED"),
+    Abre(u"STMTTRN");
+    Elemento(u"TRNTYPE", QString(TipoTransaccion(M.ConceptoComun, M.Debe)));
+    Elemento(u"DTPOSTED",
              FechaOfx(PrimeraValida({M.FechaOperacion.Valor, M.FechaValor.Valor, FFechaFinal})));
     if (M.FechaValor.Valor.isValid())
-        Elemento(QLatin1String("DTAVAIL"), FechaOfx(M.FechaValor.Valor));
-    Elemento(QLatin1String("TRNAMT"), TextoCentimos(M.Importe()));
-    Elemento(QLatin1String("FITID"), Fitid(FCodigoCuenta, M));
+        Elemento(u"DTAVAIL", FechaOfx(M.FechaValor.Valor));
+    Elemento(u"TRNAMT", TextoCentimos(M.Importe()));
+    Elemento(u"FITID", Fitid(FCodigoCuenta, M));
     const QStringView Cheque = SinCerosDelante(M.Documento).left(LongitudCheque);
     if (!Cheque.trimmed().isEmpty())
-        Elemento(QLatin1String("CHECKNUM"), Cheque);
+        Elemento(u"CHECKNUM", Cheque);
     NombreYNota(M);
-    Cierra(QLatin1String("STMTTRN"));
+    Cierra(u"STMTTRN");
     FSalida.VuelcaSiLleno();
 }
 
 void TExportaOfx::AcabaCuenta(const TCuentaLeida* Leida) {
-    Cierra(QLatin1String("BANKTRANLIST"));
-    Abre(QLatin1String("LEDGERBAL"));
-    Elemento(QLatin1String("BALAMT"), TextoCentimos(Leida ? SaldoFinalCuenta(*Leida) : FSaldo));
-    Elemento(QLatin1String("DTASOF"), FechaOfx(FFechaFinal));
-    Cierra(QLatin1String("LEDGERBAL"));
-    Cierra(QLatin1String("STMTRS"));
-    Cierra(QLatin1String("STMTTRNRS"));
+    Cierra(u"BANKTRANLIST");
+    Abre(u"LEDGERBAL");
+    Elemento(u"BALAMT", TextoCentimos(Leida ? SaldoFinalCuenta(*Leida) : FSaldo));
+    Elemento(u"DTASOF", FechaOfx(FFechaFinal));
+    Cierra(u"LEDGERBAL");
+    Cierra(u"STMTRS");
+    Cierra(u"STMTTRNRS");
 }
 
 void TExportaOfx::AcabaExtracto(const TFinExtracto&, TCodificacion) {
-    Cierra(QLatin1String("BANKMSGSRSV1"));
-    Cierra(QLatin1String("OFX"));
+    Cierra(u"BANKMSGSRSV1");
+    Cierra(u"OFX");
     FSalida.Vuelca();
 }
 
@@ -192,7 +191,7 @@ QString TExportaOfx::Fitid(const QString& CodigoCuenta, const TMovimiento& M) {
     QString Texto;
     Texto.reserve(28);
     AgregaEntero(Texto, M.Posicion);
-    Texto += QLatin1Char('-');
+    Texto += u'-';
     for (int Bits = 60; Bits >= 0; Bits -= 4)
         Texto += QLatin1Char(Hex[(Resumen.Valor() >> Bits) & 0xF]);
     return Texto;
@@ -219,30 +218,30 @@ void TExportaOfx::EscribeCabeceraFichero() {
         FSalida << QLatin1String(Linea) << FFinLinea;
 }
 
-void TExportaOfx::Abre(QLatin1StringView Etiqueta) {
-    FSalida << QLatin1Char('<') << Etiqueta << QLatin1Char('>') << FFinLinea;
+void TExportaOfx::Abre(QStringView Etiqueta) {
+    FSalida << u'<' << Etiqueta << u'>' << FFinLinea;
 }
 
-void TExportaOfx::Cierra(QLatin1StringView Etiqueta) {
-    FSalida << QLatin1String("</") << Etiqueta << QLatin1Char('>') << FFinLinea;
+void TExportaOfx::Cierra(QStringView Etiqueta) {
+    FSalida << u"</" << Etiqueta << u'>' << FFinLinea;
 }
 
 // Un elemento con valor: en SGML sin etiqueta de cierre.
-void TExportaOfx::Elemento(QLatin1StringView Etiqueta, QStringView Valor) {
-    FSalida << QLatin1Char('<') << Etiqueta << QLatin1Char('>');
+void TExportaOfx::Elemento(QStringView Etiqueta, QStringView Valor) {
+    FSalida << u'<' << Etiqueta << u'>';
     const qsizetype Desde = FSalida.Texto().size();
     AgregaLimpio(FSalida.Texto(), Valor);
     EscapaDesde(FSalida.Texto(), Desde);
     if (FVersion == TVersionOfx::Xml211)
-        FSalida << QLatin1String("</") << Etiqueta << QLatin1Char('>');
+        FSalida << u"</" << Etiqueta << u'>';
     FSalida << FFinLinea;
 }
 
 void TExportaOfx::Estado() {
-    Abre(QLatin1String("STATUS"));
-    Elemento(QLatin1String("CODE"), u"0");
-    Elemento(QLatin1String("SEVERITY"), u"INFO");
-    Cierra(QLatin1String("STATUS"));
+    Abre(u"STATUS");
+    Elemento(u"CODE", u"0");
+    Elemento(u"SEVERITY", u"INFO");
+    Cierra(u"STATUS");
 }
 
 // NAME: el primer concepto (o sin conceptos, la referencia 2), cortado a su largo máximo;
@@ -256,11 +255,11 @@ void TExportaOfx::NombreYNota(const TMovimiento& M) {
     if (!DeConcepto)
         AgregaLimpio(FNombre, M.Referencia2);
     if (!FNombre.isEmpty())
-        Elemento(QLatin1String("NAME"), QStringView(FNombre).left(LongitudNombre));
+        Elemento(u"NAME", QStringView(FNombre).left(LongitudNombre));
     const bool Cortado = FNombre.size() > LongitudNombre;
     FNota.resize(0);
     if (DeConcepto)
         AgregaConceptos(FNota, M.Conceptos, Cortado ? Primero - 1 : Primero);
     if (!FNota.isEmpty())
-        Elemento(QLatin1String("MEMO"), QStringView(FNota).left(LongitudNota));
+        Elemento(u"MEMO", QStringView(FNota).left(LongitudNota));
 }

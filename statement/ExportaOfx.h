@@ -35,9 +35,9 @@ public:
 
 private:
     void EscribeCabeceraFichero();
-    void Abre(QLatin1StringView Etiqueta);
-    void Cierra(QLatin1StringView Etiqueta);
-    void Elemento(QLatin1StringView Etiqueta, QStringView Valor);
+    void Abre(QStringView Etiqueta);
+    void Cierra(QStringView Etiqueta);
+    void Elemento(QStringView Etiqueta, QStringView Valor);
     void Estado();
     void NombreYNota(const TMovimiento& Movimiento);
 
