@@ -1,18 +1,59 @@
 // libFuzzer: el cargador de movimientos leído sin hilo (TListaEur::LeeEnEsteHilo) sobre
-// un fichero con los bytes de la entrada. Ningún movimiento se pierde: cada registro 22
-// anterior a una parada da una fila, con las posiciones 1..n en el orden del fichero.
+// los bytes de la entrada, en memoria. Ningún movimiento se pierde: cada registro 22
+// anterior a una parada da una fila en su cuenta, con las posiciones 1..n en el orden
+// del fichero, y cada cuenta acabada suma lo que suman sus filas.
 
 #include "Conversiones.h"
-#include "FicheroTemporal.h"
 #include "Listas.h"
 #include "ModeloMovimientos.h"
 #include "Oraculo.h"
 
 #include <QCoreApplication>
+#include <memory>
+#include <vector>
 
 namespace {
 
-const QString LadoVacio(14, QLatin1Char(' '));
+// Guarda lo que entrega el cargador, cuenta a cuenta, como lo haría la ventana.
+class TDestinoPrueba : public TDestinoCarga {
+public:
+    std::vector<std::unique_ptr<TModeloMovimientos>> Cuentas;
+    std::optional<TResumenExtracto> Resumen;
+
+    void MeteCuenta(const TCabeceraCuenta&) override {
+        Cuentas.push_back(std::make_unique<TModeloMovimientos>());
+    }
+    void MeteMovimiento(const TFilaCodificada& Fila) override {
+        Exige(!Cuentas.empty(), "movimiento sin cuenta");
+        Cuentas.back()->AnadeFila(Fila);
+    }
+    void MeteResumen(const TResumenExtracto& R) override {
+        Exige(!Resumen, "dos resúmenes");
+        Resumen = R;
+    }
+};
+
+// Cuántas líneas de cada tipo hay entre las leídas.
+int Cuenta(const QList<QByteArray>& Lineas, qsizetype Hasta, int Tipo) {
+    int N = 0;
+    for (qsizetype I = 0; I < Hasta; ++I)
+        N += TipoEsperado(Lineas[I]) == Tipo;
+    return N;
+}
+
+void CompruebaSumas(const TCuentaLeida& Leida, const TModeloMovimientos& Filas) {
+    TSumasCuenta Sumas;
+    for (int F = 0; F < Filas.NumFilas(); ++F) {
+        (Filas.EsDebe(F) ? Sumas.ApuntesDebe : Sumas.ApuntesHaber) += 1;
+        (Filas.EsDebe(F) ? Sumas.TotalDebe : Sumas.TotalHaber) += Filas.Centimos(F);
+    }
+    Exige(Sumas.ApuntesDebe == Leida.Sumas.ApuntesDebe &&
+              Sumas.TotalDebe == Leida.Sumas.TotalDebe &&
+              Sumas.ApuntesHaber == Leida.Sumas.ApuntesHaber &&
+              Sumas.TotalHaber == Leida.Sumas.TotalHaber,
+          "sumas de la cuenta");
+    Exige(Leida.NumMovimientos == Filas.NumFilas(), "movimientos de la cuenta");
+}
 
 } // namespace
 
@@ -22,59 +63,43 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
-    static TFicheroTemporal Fichero;
-    Fichero.Escribe(Datos, Tamano);
     const QList<QByteArray> Esperadas = LineasEsperadas(Datos, Tamano);
-
-    TModeloMovimientos Modelo;
-    QStringList Resumen(6);
-    bool Entregado = false;
-    auto Destino = [&](int I) {
-        return [&, I](const QString& Texto) {
-            Resumen[I] = Texto;
-            Entregado = true;
-        };
-    };
-    TListaEur Lista(Fichero.Nombre(), &Modelo, Destino(0), Destino(1), Destino(2), Destino(3),
-                    Destino(4), Destino(5));
+    auto Lector = std::make_unique<TLectorExtracto>();
+    Lector->AbreBytes(
+        QByteArray(reinterpret_cast<const char*>(Datos), static_cast<qsizetype>(Tamano)));
+    TDestinoPrueba Destino;
+    TListaEur Lista(QStringLiteral("memoria"), &Destino, std::move(Lector));
     Lista.LeeEnEsteHilo();
     const TErrorCarga& Error = Lista.Error();
+    Exige(Destino.Resumen.has_value(), "resumen sin entregar");
 
     // Las líneas leídas: todas, o hasta la anterior a la que detuvo la lectura.
     const qsizetype Leidas = Error.Hay ? Error.Linea - 1 : Esperadas.size();
+    int Cuentas = Cuenta(Esperadas, Leidas, 11);
     if (Error.Hay) {
         Exige(Error.Linea >= 1 && Error.Linea <= Esperadas.size(), "línea del error");
         const int Tipo = TipoEsperado(Esperadas[Error.Linea - 1]);
         Exige(Tipo == 11 || Tipo == 22 || Tipo == 33, "error en un registro que no se lee");
         Exige(!Error.Campo.isEmpty(), "error sin campo");
-        Exige(!Entregado, "resumen entregado tras una parada");
-    } else {
-        Exige(Entregado, "resumen sin entregar");
+        Cuentas += Tipo == 11; // la cabecera se da aunque su saldo no se lea
     }
-    int Movimientos = 0;
-    bool Hay11 = false, Hay33 = false;
-    for (qsizetype I = 0; I < Leidas; ++I) {
-        const int Tipo = TipoEsperado(Esperadas[I]);
-        Movimientos += Tipo == 22;
-        Hay11 = Hay11 || Tipo == 11;
-        Hay33 = Hay33 || Tipo == 33;
-    }
-    Exige(Modelo.NumFilas() == Movimientos, "filas perdidas o de más");
-    for (int F = 0; F < Modelo.NumFilas(); ++F) {
-        Exige(Modelo.Posicion(F) == F + 1, "posiciones fuera de orden");
-        const QString Debe = Modelo.Texto(F, ColImporteDebe);
-        const QString Haber = Modelo.Texto(F, ColImporteHaber);
-        Exige((Debe == LadoVacio) != (Haber == LadoVacio), "un solo lado del importe");
-        Exige(!Debe.isEmpty() && !Haber.isEmpty(), "lado del importe vacío");
-        Exige(Modelo.Texto(F, ColOficina).size() <= 4, "oficina de más de 4 caracteres");
-        Exige(Modelo.Texto(F, ColReferencia2).size() <= 16, "referencia 2 de más de 16");
-    }
-    if (!Error.Hay) {
-        Exige(Resumen[0].isEmpty() != Hay11, "saldo inicial");
-        for (int I = 1; I < 6; ++I) {
-            if (I != 2 && I != 4)
-                Exige(Resumen[I].isEmpty() != Hay33, "totales y saldo final");
+    Exige(static_cast<int>(Destino.Cuentas.size()) == Cuentas, "cuentas perdidas o de más");
+    const int Movimientos = Cuentas > 0 ? Cuenta(Esperadas, Leidas, 22) : 0;
+    int Posicion = 0;
+    for (const auto& Filas : Destino.Cuentas) {
+        for (int F = 0; F < Filas->NumFilas(); ++F) {
+            Exige(Filas->Posicion(F) == ++Posicion, "posiciones fuera de orden");
+            Exige(Filas->Centimos(F) >= 0, "importe negativo");
+            Exige(Filas->Texto(F, ColOficina).size() <= 4, "oficina de más de 4 caracteres");
+            Exige(Filas->Texto(F, ColReferencia2).size() <= 16, "referencia 2 de más de 16");
         }
     }
+    Exige(Posicion == Movimientos, "filas perdidas o de más");
+    const std::vector<TCuentaLeida>& Acabadas = Destino.Resumen->Cuentas;
+    Exige(Acabadas.size() <= Destino.Cuentas.size(), "cuentas acabadas de más");
+    for (size_t C = 0; C < Acabadas.size(); ++C)
+        CompruebaSumas(Acabadas[C], *Destino.Cuentas[C]);
+    if (!Error.Hay)
+        Exige(Acabadas.size() == Destino.Cuentas.size(), "cuenta sin acabar");
     return 0;
 }

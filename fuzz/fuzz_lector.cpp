@@ -1,10 +1,9 @@
-// libFuzzer: el lector de líneas, las cuatro conversiones y LeeCabecera sobre un
-// fichero con los bytes de la entrada, comparados con las reglas de lectura.
+// libFuzzer: el lector de líneas, las conversiones y la cabecera del extracto sobre los
+// bytes de la entrada, en memoria, comparados con las reglas de lectura.
 
-#include "Cabecera.h"
 #include "Conversiones.h"
 #include "Errores.h"
-#include "FicheroTemporal.h"
+#include "LectorExtracto.h"
 #include "LectorLineas.h"
 #include "Oraculo.h"
 
@@ -96,8 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
-    static TFicheroTemporal Fichero;
-    Fichero.Escribe(Datos, Tamano);
+    const QByteArray Bytes(reinterpret_cast<const char*>(Datos), static_cast<qsizetype>(Tamano));
     const QList<QByteArray> Esperadas = LineasEsperadas(Datos, Tamano);
 
     Exige(TLectorLineas::DecodificaLinea(reinterpret_cast<const char*>(Datos),
@@ -106,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
           "DecodificaLinea no recorta");
 
     TLectorLineas Lector;
-    Exige(Lector.Abre(Fichero.Nombre()), "no abre un fichero normal");
+    Lector.AbreBytes(Bytes);
     QString Linea;
     qsizetype N = 0;
     while (Lector.LeeLinea(Linea)) {
@@ -125,12 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     bool HayCabecera = false;
     for (const QByteArray& Esperada : Esperadas)
         HayCabecera = HayCabecera || TipoEsperado(Esperada) == 11;
-    TCabecera Cabecera;
-    TFalloCabecera Fallo = TFalloCabecera::NoSePuedeLeer;
-    Exige(LeeCabecera(Fichero.Nombre(), Cabecera, &Fallo) == HayCabecera, "LeeCabecera");
-    Exige(Fallo == (HayCabecera ? TFalloCabecera::Ninguno : TFalloCabecera::NoEsExtracto),
-          "motivo de LeeCabecera");
-    if (HayCabecera)
-        Exige(Cabecera.CCC.size() <= 20 && Cabecera.Nombre.size() <= 26, "campos de la cabecera");
+    // Sin registro 11 no hay cuenta; con él, la hay si nada detiene la lectura antes.
+    TLectorExtracto Extracto;
+    Extracto.AbreBytes(Bytes);
+    const TSuceso Primero = Extracto.Siguiente();
+    if (!HayCabecera)
+        Exige(Primero == TSuceso::Fin, "cuenta sin registro 11");
+    else if (!Extracto.FinLectura().Error.Hay)
+        Exige(Primero == TSuceso::Cuenta, "registro 11 sin cuenta");
+    if (Primero == TSuceso::Cuenta)
+        Exige(Extracto.Cabecera().CodigoCuenta().size() <= 20 &&
+                  Extracto.Cabecera().Nombre.size() <= 26,
+              "campos de la cabecera");
     return 0;
 }

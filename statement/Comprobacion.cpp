@@ -48,8 +48,7 @@ QStringList CompruebaCuenta(const TCuentaLeida& Cuenta) {
                                           "inicial menos el debe más el haber da %2.")
                                .arg(Importe(Totales.SaldoFinal), Importe(Calculado));
     }
-    const QString Cuenta33 =
-        Totales.Banco + u'.' + Totales.Oficina + u'.' + Totales.Cuenta;
+    const QString Cuenta33 = Totales.Banco + u'.' + Totales.Oficina + u'.' + Totales.Cuenta;
     if (Cuenta33 != Cabecera.CodigoCuenta())
         Diferencias << QStringLiteral("La cuenta del registro 33 (%1) no es la del registro 11 "
                                       "(%2).")

@@ -52,8 +52,8 @@ struct TCabeceraCuenta {
     QString Cuenta;
     TFecha FechaInicial;
     TFecha FechaFinal;
-    QString Divisa; // ISO 4217 numérico; vacío o "978", euros
-    QString Nombre; // con los blancos del final, como viene
+    QString Divisa;                     // ISO 4217 numérico; vacío o "978", euros
+    QString Nombre;                     // con los blancos del final, como viene
     std::optional<qint64> SaldoInicial; // con signo; vacío si el campo no se pudo leer
 
     // banco.oficina.cuenta

@@ -39,8 +39,8 @@ bool TExtracto::LeeCabecera() {
     }
     const TErrorCarga& Error = FLector->FinLectura().Error;
     FFallo = Error.Hay ? TFalloCabecera::ErrorLectura : TFalloCabecera::NoEsExtracto;
-    FErrorLectura = QStringLiteral("No se puede leer el fichero \"%1\": %2")
-                        .arg(FNombre, Error.Texto());
+    FErrorLectura =
+        QStringLiteral("No se puede leer el fichero \"%1\": %2").arg(FNombre, Error.Texto());
     FLector.reset();
     return false;
 }

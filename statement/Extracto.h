@@ -78,7 +78,7 @@ private:
     TFalloCabecera FFallo = TFalloCabecera::Ninguno;
     QString FErrorLectura;
     std::unique_ptr<TLectorExtracto> FLector; // hasta que se lo lleva el cargador
-    QPointer<TListaEur> FCarga; // se libera sola al acabar
+    QPointer<TListaEur> FCarga;               // se libera sola al acabar
     std::vector<TCuenta> FCuentas;
     std::optional<TResumenExtracto> FResumen;
 };

@@ -158,18 +158,15 @@ void TLectorExtracto::LeeCabecera(const QString& Linea) {
     Cabecera.FechaFinal = Fecha(Linea, FechaFinal, FAnoActual);
     Cabecera.Divisa = Texto(Linea, Divisa);
     Cabecera.Nombre = Texto(Linea, NombreAbreviado);
-    // La cabecera se da aunque su saldo no se lea: la lectura se detiene justo después.
-    std::optional<qint64> Saldo;
+    // La cabecera se da, con los movimientos que la esperaban, aunque su saldo no se lea:
+    // la lectura se detiene justo después.
+    std::exception_ptr SaldoIlegible;
     try {
-        Saldo = ConSigno(LeeImporte(Campo(Linea, SaldoInicial)),
-                         EsClaveDebe(Campo(Linea, ClaveSaldoInicial)));
+        Cabecera.SaldoInicial = ConSigno(LeeImporte(Campo(Linea, SaldoInicial)),
+                                         EsClaveDebe(Campo(Linea, ClaveSaldoInicial)));
     } catch (const EConversion&) {
-        FCuenta = TCuentaLeida{Cabecera, {}, {}, 0, 0, {}};
-        FPendientes.push_back({TSuceso::Cuenta, Cabecera});
-        FCampo = &CampoSaldoInicial;
-        throw;
+        SaldoIlegible = std::current_exception();
     }
-    Cabecera.SaldoInicial = Saldo;
     FCuenta = TCuentaLeida{Cabecera, {}, {}, 0, 0, {}};
     FPendientes.push_back({TSuceso::Cuenta, Cabecera});
     if (!FHuboCuenta && !FSinCuenta.empty())
@@ -180,6 +177,10 @@ void TLectorExtracto::LeeCabecera(const QString& Linea) {
         EntregaMovimiento();
     }
     FSinCuenta.clear();
+    if (SaldoIlegible) {
+        FCampo = &CampoSaldoInicial;
+        std::rethrow_exception(SaldoIlegible);
+    }
 }
 
 void TLectorExtracto::LeeMovimiento(const QString& Linea) {

@@ -114,8 +114,8 @@ void TLectorLineas::AbreBytes(const QByteArray& Bytes) {
     FDatos = FMemoria.constData();
     Reinicia(FMemoria.size());
     if (FCodificacion == TCodificacion::Automatica)
-        FUnByte = DeduceCodificacion(QByteArrayView(FMemoria).first(
-            std::min<qsizetype>(FMemoria.size(), BytesParaDeducir)));
+        FUnByte = DeduceCodificacion(
+            QByteArrayView(FMemoria).first(std::min<qsizetype>(FMemoria.size(), BytesParaDeducir)));
 }
 
 void TLectorLineas::Reinicia(qint64 Tamano) {
@@ -126,8 +126,8 @@ void TLectorLineas::Reinicia(qint64 Tamano) {
     FFinFichero = false;
     FPrimeraLinea = true;
     FHuboUtf8 = FHuboUnByte = false;
-    FUnByte = FCodificacion == TCodificacion::Cp850 ? TCodificacion::Cp850
-                                                     : TCodificacion::Windows1252;
+    FUnByte =
+        FCodificacion == TCodificacion::Cp850 ? TCodificacion::Cp850 : TCodificacion::Windows1252;
 }
 
 void TLectorLineas::Cierra() {
@@ -223,9 +223,9 @@ bool TLectorLineas::LeeLinea(QString& Linea) {
     const qsizetype Longitud =
         FTruncada ? SinSecuenciaCortada(FLinea.constData(), FLinea.size()) : FLinea.size();
     if (!EsAscii(FLinea.constData(), Longitud)) {
-        const bool Utf8 = FCodificacion == TCodificacion::Utf8 ||
-                          (FCodificacion == TCodificacion::Automatica &&
-                           EsUtf8Valido(FLinea.constData(), Longitud));
+        const bool Utf8 =
+            FCodificacion == TCodificacion::Utf8 || (FCodificacion == TCodificacion::Automatica &&
+                                                     EsUtf8Valido(FLinea.constData(), Longitud));
         (Utf8 ? FHuboUtf8 : FHuboUnByte) = true;
     }
     Linea = DecodificaLinea(FLinea.constData(), Longitud, FCodificacion, FUnByte);

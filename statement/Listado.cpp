@@ -113,10 +113,10 @@ TDatosListado DatosDeCuenta(const QString& NombreFichero, const TCabeceraCuenta&
     Datos.Nombre = Cabecera.Nombre;
     Datos.FechaIni = PasaFecha6a8(Cabecera.FechaInicial.Original);
     Datos.FechaFin = PasaFecha6a8(Cabecera.FechaFinal.Original);
-    if (Cabecera.SaldoInicial)
-        Datos.SaldoIni = Importe(*Cabecera.SaldoInicial);
     if (!Leida)
         return Datos;
+    if (Leida->Cabecera.SaldoInicial)
+        Datos.SaldoIni = Importe(*Leida->Cabecera.SaldoInicial);
     if (const auto& Totales = Leida->Totales) {
         Datos.SaldoFin = Importe(Totales->SaldoFinal);
         Datos.NumDebe = Numero(Totales->ApuntesDebe);

@@ -18,8 +18,8 @@ struct TDatosListado {
     QString SaldoIni, SaldoFin, NumDebe, TotalDebe, NumHaber, TotalHaber;
 };
 
-// Los textos de una cuenta. Sin Leida (la carga no ha acabado o se detuvo en ella), el
-// saldo final y los totales quedan en blanco.
+// Los textos de una cuenta. Sin Leida (la carga no ha acabado o se detuvo en ella), los
+// saldos y los totales quedan en blanco; sin sus totales, todo menos el saldo inicial.
 TDatosListado DatosDeCuenta(const QString& NombreFichero, const TCabeceraCuenta& Cabecera,
                             const TCuentaLeida* Leida);
 

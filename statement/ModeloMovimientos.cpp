@@ -172,10 +172,14 @@ int AnadeUtf8(QStringView Texto, std::string& Destino, int Maximo) {
 TFilaCodificada TFilaCodificada::De(const TMovimiento& M) {
     TFilaCodificada Fila;
     Fila.Bytes.reserve(80);
-    const QString* Textos[GuConceptos] = {&M.Oficina,        &M.FechaOperacion.Original,
-                                          &M.FechaValor.Original, &M.ConceptoComun,
-                                          &M.ConceptoPropio, &M.Documento,
-                                          &M.Referencia1,    &M.Referencia2};
+    const QString* Textos[GuConceptos] = {&M.Oficina,
+                                          &M.FechaOperacion.Original,
+                                          &M.FechaValor.Original,
+                                          &M.ConceptoComun,
+                                          &M.ConceptoPropio,
+                                          &M.Documento,
+                                          &M.Referencia1,
+                                          &M.Referencia2};
     for (int C = 0; C < GuConceptos; ++C)
         Fila.Longitud[C] = static_cast<quint16>(AnadeUtf8(*Textos[C], Fila.Bytes, 255));
     int Conceptos = 0;
@@ -333,9 +337,9 @@ TMovimiento TModeloMovimientos::Movimiento(int Fila) const {
     if (!Conceptos.isEmpty())
         M.Conceptos = Conceptos.split(QLatin1Char('\n'));
     const quint32 Guardada = FOrden[static_cast<size_t>(Fila)];
-    const auto Equivalencia = std::lower_bound(
-        FEquivalencias.begin(), FEquivalencias.end(), Guardada,
-        [](const auto& Par, quint32 Valor) { return Par.first < Valor; });
+    const auto Equivalencia =
+        std::lower_bound(FEquivalencias.begin(), FEquivalencias.end(), Guardada,
+                         [](const auto& Par, quint32 Valor) { return Par.first < Valor; });
     if (Equivalencia != FEquivalencias.end() && Equivalencia->first == Guardada)
         M.Equivalencia = Equivalencia->second;
     return M;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -250,7 +251,8 @@ std::vector<qint64> ClavesFechas(const TModeloMovimientos& Lista, int Columna) {
     const CampoGuardado Campo = Columna == ColFechaOperacion ? GuFechaOperacion : GuFechaValor;
     std::vector<qint64> Claves(static_cast<size_t>(Lista.NumFilas()));
     for (int Fila = 0; Fila < Lista.NumFilas(); ++Fila)
-        Claves[static_cast<size_t>(Fila)] = ClaveFechaAAMMDD(Lista.Guardado(Fila, Campo), AnoActual);
+        Claves[static_cast<size_t>(Fila)] =
+            ClaveFechaAAMMDD(Lista.Guardado(Fila, Campo), AnoActual);
     return Claves;
 }
 
@@ -372,10 +374,16 @@ std::vector<qint64> ClavesTextos(const TModeloMovimientos& Lista, int Columna) {
     std::unordered_map<std::string_view, int> Distintos;
     Distintos.reserve(N);
     std::vector<std::string_view> Textos;
+    std::deque<std::string> ConBlancos; // conceptos con sus saltos hechos blancos, como se ven
     std::vector<qint64> Claves(N);
     for (size_t Fila = 0; Fila < N; ++Fila) {
         const QByteArrayView Utf8 = Lista.Guardado(static_cast<int>(Fila), Campo);
-        const std::string_view Texto(Utf8.data(), static_cast<size_t>(Utf8.size()));
+        std::string_view Texto(Utf8.data(), static_cast<size_t>(Utf8.size()));
+        if (Texto.find('\n') != std::string_view::npos) {
+            std::string& Copia = ConBlancos.emplace_back(Texto);
+            std::replace(Copia.begin(), Copia.end(), '\n', ' ');
+            Texto = Copia;
+        }
         const auto [Donde, Nuevo] = Distintos.try_emplace(Texto, static_cast<int>(Textos.size()));
         if (Nuevo)
             Textos.push_back(Texto);
@@ -421,6 +429,7 @@ TComparacion ComparacionDeColumna(int Columna) {
     case ColConceptoPropio:
     case ColReferencia1:
     case ColReferencia2:
+    case ColConcepto:
         return TComparacion::Textos;
     default:
         return TComparacion::Ninguna;
@@ -466,8 +475,9 @@ qint64 ClaveNumero(QByteArrayView Utf8, int Columna) {
     std::string Cifras(static_cast<size_t>(Fin - P), '\0');
     QByteArrayView Decimales;
     const qsizetype N = QuitaSeparadores(P, Fin, Cifras.data(), Decimales);
-    if (!LeeEntero(Cifras.data(), Cifras.data() + N, std::numeric_limits<qint64>::min() / 100,
-                   std::numeric_limits<qint64>::max() / 100, Valor))
+    const qint64 Escala = EsColumnaImporte(Columna) ? 100 : 1; // los importes, en céntimos
+    if (!LeeEntero(Cifras.data(), Cifras.data() + N, std::numeric_limits<qint64>::min() / Escala,
+                   std::numeric_limits<qint64>::max() / Escala, Valor))
         LanzaNoEntero(QByteArrayView(Cifras.data(), N));
     if (!EsColumnaImporte(Columna))
         return Valor;

@@ -111,8 +111,10 @@ int Lista(TLectorExtracto& Lector, const TOpciones& Opciones) {
             Cabecera = Lector.Cabecera();
             if (Cuentas++ > 0)
                 Salida.Linea(QString());
+            // El saldo inicial ya se sabe; los totales, al acabar la cuenta.
+            const TCuentaLeida Empezada{Cabecera, {}, {}, 0, 0, {}};
             Salida.Lineas(
-                Listado::LineasIniciales(DatosDeCuenta(Opciones.Nombre, Cabecera, nullptr)));
+                Listado::LineasIniciales(DatosDeCuenta(Opciones.Nombre, Cabecera, &Empezada)));
             CuentaAbierta = true;
         } else if (Suceso == TSuceso::Movimiento) {
             const TMovimiento& M = Lector.Movimiento();

@@ -1,9 +1,12 @@
 #include "Accesibilidad.h"
 
 #include "CampoAccesible.h"
+#include "PanelDetalle.h"
 #include "Principal.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +56,10 @@ void OrdenaTabulador(TfrmPrincipal* F) {
     QWidget::setTabOrder(F->btnImprimir, F->btnAcerca);
     QWidget::setTabOrder(F->btnAcerca, F->btnSalir);
     QWidget::setTabOrder(F->btnSalir, F->lvEuros);
+    QWidget::setTabOrder(F->lvEuros, F->pnlDetalle);
+    QWidget::setTabOrder(F->pnlDetalle, F->cmbCuentas);
+    QWidget::setTabOrder(F->cmbCuentas, F->cmbCodificacion);
+    QWidget::setTabOrder(F->cmbCodificacion, F->chkConceptos);
 }
 
 } // namespace

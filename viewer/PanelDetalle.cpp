@@ -25,6 +25,7 @@ TPanelDetalle::TPanelDetalle(QWidget* Padre) : QFrame(Padre) {
     lblDetalle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDetalle->setWordWrap(true);
     lblDetalle->setAccessibleName(QStringLiteral("Detalle del movimiento"));
+    setFocusProxy(lblDetalle);
     auto* Relleno = new QVBoxLayout(this);
     Relleno->setContentsMargins(6, 3, 6, 3);
     Relleno->addWidget(lblDetalle);

@@ -3,6 +3,7 @@
 #include "Accesibilidad.h"
 #include "Aplicacion.h"
 #include "Controles.h"
+#include "Conversiones.h"
 #include "Datos.h"
 #include "Divisas.h"
 #include "Errores.h"
@@ -65,13 +66,17 @@ const QString PreguntaAbrir =
 constexpr int AnchosColumna[NumColumnas] = {55, 60, 60, 70, 80, 100, 100, 75, 100, 100, 200};
 
 // El contenido más ancho que puede tener cada columna, para que no se corte.
-const QString ContenidoMasAncho[NumColumnas] = {
-    QStringLiteral("0000"),         QStringLiteral("00/00/00"),
-    QStringLiteral("00/00/00"),     QStringLiteral("00"),
-    QStringLiteral("000"),          QStringLiteral("999.999.999.999,99"),
-    QStringLiteral("999.999.999.999,99"), QStringLiteral("0000000000"),
-    QStringLiteral("MMMMMMMMMMMM"), QStringLiteral("TRANSF. RECIBIDA"),
-    QString()};
+const QString ContenidoMasAncho[NumColumnas] = {QStringLiteral("0000"),
+                                                QStringLiteral("00/00/00"),
+                                                QStringLiteral("00/00/00"),
+                                                QStringLiteral("00"),
+                                                QStringLiteral("000"),
+                                                QStringLiteral("999.999.999.999,99"),
+                                                QStringLiteral("999.999.999.999,99"),
+                                                QStringLiteral("0000000000"),
+                                                QStringLiteral("MMMMMMMMMMMM"),
+                                                QStringLiteral("TRANSF. RECIBIDA"),
+                                                QString()};
 
 const QStringList NombresCodificacion = {QStringLiteral("Automática"),
                                          QStringLiteral("Windows-1252"), QStringLiteral("UTF-8"),
@@ -167,8 +172,13 @@ QFrame* TfrmPrincipal::CreaCabecera() {
     cmbCuentas->setAccessibleName(QStringLiteral("Cuenta"));
     cmbCuentas->setFont(FuenteEtiqueta());
     cmbCuentas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // El rótulo es el nombre del selector para el lector de pantalla.
+    lblCuentas = CreaEtiqueta(QStringLiteral("C&uenta:"), pnlCabecera);
+    lblCuentas->setBuddy(cmbCuentas);
     cmbCuentas->hide();
+    lblCuentas->hide();
     Fila->addSpacing(8);
+    Fila->addWidget(lblCuentas);
     Fila->addWidget(cmbCuentas);
     return pnlCabecera;
 }
@@ -318,18 +328,12 @@ void TfrmPrincipal::CreaLista() {
 // letra que de verdad se usa.
 void TfrmPrincipal::AjustaColumnas() {
     QHeaderView* Titulos = lvEuros->horizontalHeader();
-    QFont Negrita = Titulos->font(); // el estilo puede poner los títulos en negrita
-    Negrita.setBold(true);
     const QFontMetrics Medidas(lvEuros->font());
-    const QFontMetrics MedidasTitulo(Negrita);
-    const QStyle* Estilo = Titulos->style();
-    const int Margen = 2 * Estilo->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Titulos) +
-                       Estilo->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, Titulos) + 8;
+    constexpr int MargenCelda = 8;
     for (int Col = 0; Col < NumColumnas; ++Col) {
-        const int Necesario =
-            std::max(MedidasTitulo.horizontalAdvance(TModeloMovimientos::TituloColumna(Col)),
-                     Medidas.horizontalAdvance(ContenidoMasAncho[Col]));
-        Titulos->resizeSection(Col, std::max(AnchosColumna[Col], Necesario + Margen));
+        const int Contenido = Medidas.horizontalAdvance(ContenidoMasAncho[Col]) + MargenCelda;
+        Titulos->resizeSection(
+            Col, std::max({AnchosColumna[Col], Titulos->sectionSizeHint(Col), Contenido}));
     }
 }
 
@@ -471,6 +475,7 @@ void TfrmPrincipal::LimpiaPantalla() {
     lblAvisos->clear();
     cmbCuentas->clear();
     cmbCuentas->hide();
+    lblCuentas->hide();
     pnlDetalle->Vacia();
     lvEuros->setModel(FModeloVacio);
     connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -586,15 +591,12 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
 }
 
 // La cuenta a la vista, con los mismos textos que la ventana.
+// Los saldos se muestran cuando acaba la carga, como se leyeron.
 TDatosListado TfrmPrincipal::DatosListado() const {
     if (!FExtracto || FCuenta >= FExtracto->NumCuentas())
         return {};
-    TDatosListado Datos = DatosDeCuenta(FExtracto->Nombre(), FExtracto->Cabecera(FCuenta),
-                                        FExtracto->CuentaLeida(FCuenta));
-    // Hasta que acaba la carga, los saldos no se dan por sabidos.
-    if (!FExtracto->CuentaLeida(FCuenta))
-        Datos.SaldoIni.clear();
-    return Datos;
+    return DatosDeCuenta(FExtracto->Nombre(), FExtracto->Cabecera(FCuenta),
+                         FExtracto->CuentaLeida(FCuenta));
 }
 
 void TfrmPrincipal::MuestraAcerca() {
@@ -681,16 +683,31 @@ void TfrmPrincipal::CambiaExtracto(TExtracto* Nuevo) {
 
 // Cada cuenta se puede elegir en cuanto el cargador llega a ella.
 void TfrmPrincipal::AnadeCuenta(int Cuenta) {
-    const TCabeceraCuenta& Cabecera = FExtracto->Cabecera(Cuenta);
-    cmbCuentas->addItem(Cabecera.CodigoCuenta() + QLatin1Char(' ') + Cabecera.Nombre.trimmed());
+    cmbCuentas->addItem(QString());
+    NombraCuentas();
     cmbCuentas->setVisible(cmbCuentas->count() > 1);
+    lblCuentas->setVisible(cmbCuentas->isVisibleTo(this));
     if (Cuenta == 0)
         MuestraCuenta(0);
 }
 
+// "banco.oficina.cuenta nombre (N movimientos)", con los movimientos leídos hasta ahora.
+void TfrmPrincipal::NombraCuentas() {
+    for (int Cuenta = 0; Cuenta < cmbCuentas->count(); ++Cuenta) {
+        const TCabeceraCuenta& Cabecera = FExtracto->Cabecera(Cuenta);
+        const qint64 Movimientos = FExtracto->Modelo(Cuenta)->NumFilas();
+        cmbCuentas->setItemText(Cuenta, QStringLiteral("%1 %2 (%3 movimientos)")
+                                            .arg(Cabecera.CodigoCuenta(), Cabecera.Nombre.trimmed(),
+                                                 FormateaCentimos(Movimientos * 100, false)));
+    }
+}
+
+// La cuenta elegida no hereda nada de la ordenación de la anterior.
 void TfrmPrincipal::cmbCuentasChange(int Cuenta) {
-    if (FExtracto && Cuenta >= 0 && Cuenta < FExtracto->NumCuentas() && Cuenta != FCuenta)
-        MuestraCuenta(Cuenta);
+    if (!FExtracto || Cuenta < 0 || Cuenta >= FExtracto->NumCuentas() || Cuenta == FCuenta)
+        return;
+    OrdenNumerico = OrdenAlfanumerico = OrdenFechas = 0;
+    MuestraCuenta(Cuenta);
 }
 
 void TfrmPrincipal::MuestraCuenta(int Cuenta) {
@@ -718,11 +735,12 @@ void TfrmPrincipal::MuestraCabecera(const QString& FechaIni, const QString& Fech
 void TfrmPrincipal::MuestraResumen() {
     const TDatosListado Datos = DatosListado();
     const std::pair<QLabel*, const QString*> Campos[] = {
-        {statESaldoIni, &Datos.SaldoIni},   {statESaldoFin, &Datos.SaldoFin},
-        {statENumDebe, &Datos.NumDebe},     {statETotalDebe, &Datos.TotalDebe},
-        {statENumHaber, &Datos.NumHaber},   {statETotalHaber, &Datos.TotalHaber}};
+        {statESaldoIni, &Datos.SaldoIni}, {statESaldoFin, &Datos.SaldoFin},
+        {statENumDebe, &Datos.NumDebe},   {statETotalDebe, &Datos.TotalDebe},
+        {statENumHaber, &Datos.NumHaber}, {statETotalHaber, &Datos.TotalHaber}};
     for (const auto& [Campo, Texto] : Campos)
         Campo->setText(*Texto);
+    NombraCuentas();
     MuestraAvisos();
 }
 

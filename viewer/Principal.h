@@ -48,6 +48,7 @@ public:
 
     QFrame* pnlCabecera;
     QLabel *statFechaIni, *statFechaFin, *statCCC, *statNombre;
+    QLabel* lblCuentas;
     QComboBox* cmbCuentas;
     QFrame* pnlIzquierda;
     QLabel* Image2;
@@ -115,6 +116,7 @@ private:
     void ArrancaCarga();
     void CambiaExtracto(TExtracto* Nuevo);
     void AnadeCuenta(int Cuenta);
+    void NombraCuentas();
     void MuestraCuenta(int Cuenta);
     void MuestraResumen();
     void MuestraAvisos();

@@ -3,9 +3,12 @@
 
 #include "Aplicacion.h"
 #include "Datos.h"
+#include "PanelDetalle.h"
 #include "Principal.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -152,7 +155,7 @@ private slots:
         const QStringList Titulos =
             QString::fromUtf8("Oficina|F.Operación|F.Valor|Cpto.Común|Cpto.Propio|"
                               "Importe Debe|Importe Haber|NºDocumento|Referencia 1|"
-                              "Referencia 2")
+                              "Referencia 2|Concepto")
                 .split('|');
         QCOMPARE(Tabla->columnCount(), Titulos.size());
         for (int Col = 0; Col < Titulos.size(); ++Col)
@@ -180,13 +183,20 @@ private slots:
     void orden_del_tabulador() {
         F->btnAbrirFichero->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), F->btnAbrirFichero);
-        const QList<QWidget*> Esperado{F->btnImprimir, F->btnAcerca, F->btnSalir, F->lvEuros};
+        // El selector de cuentas no se ve con una sola cuenta: el tabulador lo salta.
+        const QList<QWidget*> Esperado{F->btnImprimir,
+                                       F->btnAcerca,
+                                       F->btnSalir,
+                                       F->lvEuros,
+                                       F->pnlDetalle->focusProxy(),
+                                       F->cmbCodificacion,
+                                       F->chkConceptos};
         for (QWidget* Siguiente : Esperado) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), Siguiente);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), F->btnSalir);
+        QCOMPARE(QApplication::focusWidget(), F->cmbCodificacion);
     }
 };
 

@@ -3,8 +3,8 @@
 
 #include "Conversiones.h"
 #include "EjecutaListado.h"
+#include "Extracto.h"
 #include "GeneradorExtractos.h"
-#include "Listas.h"
 #include "ModeloMovimientos.h"
 
 #include <QTemporaryDir>
@@ -78,6 +78,7 @@ private slots:
         Escribe("enorme_de_ceros.n43", QByteArray(DiezMegas, '\0'));
         QList<QByteArray> Lineas = Basico;
         Lineas.insert(2, "23" + QByteArray(DiezMegas, 'x') + "\r\n");
+        Lineas.last().replace(20, 6, "000007"); // el 88 cuenta el registro de más
         Escribe("linea_enorme.n43", Lineas.join());
         Lineas = Basico;
         Lineas[0].insert(80, QByteArray(DiezMegas, '9'));
@@ -199,29 +200,30 @@ private slots:
         constexpr int Movimientos = 100'000;
         const QString Nombre = FCarpeta.filePath("borrado.n43");
         QVERIFY(EscribeExtracto(Nombre, {Movimientos, 30'000, 5}));
-        TModeloMovimientos Modelo;
-        QString SaldoFinal;
+        TExtracto Extracto(Nombre);
+        QVERIFY(Extracto.LeeCabecera());
         bool Terminado = false;
         TErrorCarga Error;
-        auto* Cargador = new TListaEur(
-            Nombre, &Modelo, nullptr, [&SaldoFinal](const QString& T) { SaldoFinal = T; }, nullptr,
-            nullptr, nullptr, nullptr);
+        TListaEur* Cargador = Extracto.Carga();
         Cargador->OnTerminate = [&](TThread* Hilo) {
             Error = static_cast<TListaEur*>(Hilo)->Error();
             Terminado = true;
         };
         Cargador->Start();
         // La primera fila llega cuando el fichero ya está abierto.
-        QTRY_VERIFY_WITH_TIMEOUT(Modelo.NumFilas() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(Extracto.NumMovimientos() > 0, 30000);
         QVERIFY(QFile::remove(Nombre));
-        const int FilasAlBorrar = Modelo.NumFilas();
+        const qint64 FilasAlBorrar = Extracto.NumMovimientos();
         QTRY_VERIFY_WITH_TIMEOUT(Terminado, 60000);
         QVERIFY2(FilasAlBorrar < Movimientos, "la carga acabó antes de borrar el fichero");
         QVERIFY2(!Error.Hay, qPrintable(Error.Texto()));
-        QCOMPARE(Modelo.NumFilas(), Movimientos);
-        for (int F = 0; F < Movimientos; ++F)
-            QCOMPARE(Modelo.Posicion(F), F + 1);
-        QVERIFY(!SaldoFinal.isEmpty());
+        QCOMPARE(Extracto.NumMovimientos(), Movimientos);
+        int Posicion = 0;
+        for (int C = 0; C < Extracto.NumCuentas(); ++C) {
+            for (int F = 0; F < Extracto.Modelo(C)->NumFilas(); ++F)
+                QCOMPARE(Extracto.Modelo(C)->Posicion(F), ++Posicion);
+            QVERIFY(Extracto.CuentaLeida(C)->Totales.has_value());
+        }
     }
 };
 

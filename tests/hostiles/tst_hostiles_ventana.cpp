@@ -3,6 +3,7 @@
 
 #include "Aplicacion.h"
 #include "Datos.h"
+#include "Extracto.h"
 #include "GeneradorExtractos.h"
 #include "Modales.h"
 #include "ModeloMovimientos.h"
@@ -141,7 +142,7 @@ private slots:
         QTRY_VERIFY(F->Modelo()->NumFilas() > 0); // el cargador ya lo tiene abierto
         QVERIFY(QFile::remove(Nombre));
         QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(), 60000);
-        QCOMPARE(F->Modelo()->NumFilas(), 200'000);
+        QCOMPARE(F->Extracto()->NumMovimientos(), 200'000);
         QVERIFY(!F->statESaldoFin->text().isEmpty());
     }
 };

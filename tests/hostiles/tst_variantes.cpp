@@ -74,13 +74,14 @@ private slots:
                            " 0,00 0000001234 REF000000001 REFERENCIA DOS  "}
             << "Saldo Final: 12.345,67 Total Debe: 0,00 Total Haber: 0,00" << QStringList();
         // Un importe de 13 cifras no es un importe: la lectura se detiene y se dice dónde.
+        // El saldo inicial ya se había leído de la cabecera.
         QTest::newRow("línea cortada dentro del importe")
-            << "importe_corto.n43" << 3 << "Saldo Inicial: " << QStringList()
+            << "importe_corto.n43" << 3 << "Saldo Inicial: 12.345,67" << QStringList()
             << "Saldo Final:  Total Debe:  Total Haber: "
             << QStringList{"línea 2", "importe del movimiento"};
         // Sin un solo carácter de importe no hay número: la lectura se detiene ahí.
         QTest::newRow("línea cortada antes del importe")
-            << "sin_importe.n43" << 3 << "Saldo Inicial: " << QStringList()
+            << "sin_importe.n43" << 3 << "Saldo Inicial: 12.345,67" << QStringList()
             << "Saldo Final:  Total Debe:  Total Haber: "
             << QStringList{"línea 2", "importe del movimiento"};
     }

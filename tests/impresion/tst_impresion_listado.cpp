@@ -36,10 +36,12 @@ QStringList Cabeceras() {
 // Movimientos de oficina "0001", "0002"...: se reconocen en la página por su número.
 void LlenaModelo(TModeloMovimientos& Modelo, int Filas) {
     for (int N = 1; N <= Filas; ++N) {
-        TTextosFila Textos;
-        Textos[ColOficina] = QStringLiteral("%1").arg(N, 4, 10, QLatin1Char('0'));
-        Textos[ColImporteDebe] = QStringLiteral("%1,00").arg(N);
-        Modelo.AnadeFila(Textos, N);
+        TMovimiento M;
+        M.Oficina = QStringLiteral("%1").arg(N, 4, 10, QLatin1Char('0'));
+        M.Debe = true;
+        M.Centimos = N * 100;
+        M.Posicion = N;
+        Modelo.AnadeFila(M);
     }
 }
 

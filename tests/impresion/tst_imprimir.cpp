@@ -253,28 +253,19 @@ private slots:
         QCOMPARE(G.Paginas, TPaginas{ListadoBasico(Fichero)});
     }
 
+    // Un fichero que no es un extracto no queda abierto: imprimir pregunta por uno.
     void sinCabecera() {
         const QString Fichero = Fixture("sin_cabecera.n43");
         TMensajeVisto Aviso;
         RespondeMensaje(Aviso, QMessageBox::Ok);
         Carga(Fichero);
         QTRY_VERIFY(Aviso.Visto);
-        AceptaImpresion(Pdf("sin_cabecera.pdf"));
+        TMensajeVisto Pregunta;
+        RespondeMensaje(Pregunta, QMessageBox::No);
         Imprime();
-        const QStringList Esperado{QStringLiteral("::DIVISA EN EUROS:: Fichero original: ") +
-                                       Fichero,
-                                   QString(),
-                                   QStringLiteral("C.C.C.:  NOMBRE: "),
-                                   QStringLiteral("Fecha Inicial:   Fecha Final: "),
-                                   QString(),
-                                   QStringLiteral("Saldo Inicial: "),
-                                   QString(),
-                                   Cabeceras[0],
-                                   Cabeceras[1],
-                                   QString(),
-                                   QString(),
-                                   QStringLiteral("Saldo Final:  Total Debe:  Total Haber: ")};
-        QCOMPARE(G.Paginas, TPaginas{Esperado});
+        QTRY_VERIFY(Pregunta.Visto);
+        QVERIFY(!FDialogoVisto);
+        QVERIFY(NadaImpreso());
     }
 
     // Sin fichero elegido, la pregunta; solo se imprime si al final se elige uno.

@@ -25,19 +25,74 @@ int Orden(qint64 A, qint64 B) {
     return A > B ? 1 : (A < B ? -1 : 0);
 }
 
-// Una fila cualquiera con Texto en la columna Col.
-TTextosFila FilaCon(int Col, const QString& Texto) {
-    TTextosFila Fila{"0418",   "05/01/24", "06/01/24",   "02",  "123",
-                     "125,50", Blancos14,  "0000001234", "REF", "REFERENCIA"};
-    Fila[static_cast<size_t>(Col)] = Texto;
-    return Fila;
+// AAMMDD del fichero que la lista muestra como Texto (DD/MM/AA).
+QString FechaDeTexto(const QString& Texto) {
+    return Texto.mid(6, 2) + Texto.mid(3, 2) + Texto.left(2);
+}
+
+// Un movimiento cualquiera que en la columna Col se ve como Texto.
+TMovimiento FilaCon(int Col, const QString& Texto, int Posicion) {
+    TMovimiento M;
+    M.Posicion = Posicion;
+    M.Oficina = "0418";
+    M.FechaOperacion.Original = "240105";
+    M.FechaValor.Original = "240106";
+    M.ConceptoComun = "02";
+    M.ConceptoPropio = "123";
+    M.Debe = true;
+    M.Centimos = 12550;
+    M.Documento = "0000001234";
+    M.Referencia1 = "REF";
+    M.Referencia2 = "REFERENCIA";
+    const bool EnBlanco = Texto.trimmed().isEmpty();
+    switch (Col) {
+    case ColOficina:
+        M.Oficina = Texto;
+        break;
+    case ColFechaOperacion:
+        M.FechaOperacion.Original = FechaDeTexto(Texto);
+        break;
+    case ColFechaValor:
+        M.FechaValor.Original = FechaDeTexto(Texto);
+        break;
+    case ColConceptoComun:
+        M.ConceptoComun = Texto;
+        break;
+    case ColConceptoPropio:
+        M.ConceptoPropio = Texto;
+        break;
+    case ColImporteDebe:
+    case ColImporteHaber:
+        // El lado en blanco es el otro; el importe, el que se ve.
+        M.Debe = (Col == ColImporteDebe) != EnBlanco;
+        if (!EnBlanco)
+            M.Centimos = ClaveNumero(Texto.toUtf8(), Col);
+        break;
+    case ColDocumento:
+        M.Documento = Texto;
+        break;
+    case ColReferencia1:
+        M.Referencia1 = Texto;
+        break;
+    case ColReferencia2:
+        M.Referencia2 = Texto;
+        break;
+    case ColConcepto:
+        M.Conceptos = QStringList{Texto};
+        break;
+    }
+    return M;
 }
 
 // Modelo con esas celdas en la columna Col; la posición de cada fila es su número, desde 1.
+// Cada celda ha de ser un texto que la lista pueda mostrar.
 std::unique_ptr<TModeloMovimientos> ModeloConColumna(int Col, const QStringList& Celdas) {
     auto Modelo = std::make_unique<TModeloMovimientos>();
-    for (qsizetype I = 0; I < Celdas.size(); ++I)
-        Modelo->AnadeFila(FilaCon(Col, Celdas[I]), static_cast<int>(I + 1));
+    for (qsizetype I = 0; I < Celdas.size(); ++I) {
+        Modelo->AnadeFila(FilaCon(Col, Celdas[I], static_cast<int>(I + 1)));
+        if (Modelo->Texto(static_cast<int>(I), Col) != Celdas[I])
+            qFatal("la lista no puede mostrar '%s'", qPrintable(Celdas[I]));
+    }
     Modelo->AnunciaFilas();
     return Modelo;
 }
@@ -89,8 +144,7 @@ QString CeldaAlAzar(int Col, QRandomGenerator& Azar) {
             return QStringLiteral("%1").arg(Azar.bounded(5) * 1000 + 418, 4, 10, QLatin1Char('0'));
         if (Col == ColDocumento)
             return QStringLiteral("%1").arg(Azar.bounded(20), 10, 10, QLatin1Char('0'));
-        return Azar.bounded(4) == 0 ? Blancos14
-                                    : FormateaCentimos(Azar.bounded(-300000, 300000), true);
+        return Azar.bounded(4) == 0 ? Blancos14 : FormateaCentimos(Azar.bounded(300000), true);
     case TComparacion::Fechas:
         if (Azar.bounded(6) == 0)
             return QStringList{"30/02/24", "  /  /  ", "01/13/99", "xx/01/24"}[Azar.bounded(4)];
@@ -111,15 +165,15 @@ private slots:
     void columnas_data() {
         QTest::addColumn<int>("columna");
         QTest::addColumn<TComparacion>("comparacion");
-        const TComparacion Tabla[] = {TComparacion::Numeros, TComparacion::Fechas,
-                                      TComparacion::Fechas,  TComparacion::Textos,
-                                      TComparacion::Textos,  TComparacion::Numeros,
-                                      TComparacion::Numeros, TComparacion::Numeros,
-                                      TComparacion::Textos,  TComparacion::Textos};
+        const TComparacion Tabla[] = {
+            TComparacion::Numeros, TComparacion::Fechas,  TComparacion::Fechas,
+            TComparacion::Textos,  TComparacion::Textos,  TComparacion::Numeros,
+            TComparacion::Numeros, TComparacion::Numeros, TComparacion::Textos,
+            TComparacion::Textos,  TComparacion::Textos};
         for (int Col = 0; Col < NumColumnas; ++Col)
             QTest::addRow("%s", qPrintable(TModeloMovimientos::TituloColumna(Col)))
                 << Col << Tabla[Col];
-        QTest::newRow("fuera por arriba") << 10 << TComparacion::Ninguna;
+        QTest::newRow("fuera por arriba") << 11 << TComparacion::Ninguna;
         QTest::newRow("fuera por abajo") << -1 << TComparacion::Ninguna;
     }
     void columnas() {
@@ -142,16 +196,22 @@ private slots:
         QTest::newRow("oficina sin recortar") << " 418" << 0 << Es << 0LL << true;
         QTest::newRow("oficina vacía") << "" << 0 << Es << 0LL << true;
         QTest::newRow("oficina con miles") << "1.418" << 0 << Es << 0LL << true;
-        QTest::newRow("decimales cortados") << "1.234,99" << 5 << Es << 1234LL << false;
-        QTest::newRow("decimales bajos") << "1.234,50" << 6 << Es << 1234LL << false;
+        // Los importes, en céntimos: 100,99 va después de 100,01.
+        QTest::newRow("importe con céntimos") << "1.234,99" << 5 << Es << 123499LL << false;
+        QTest::newRow("importe del haber") << "1.234,50" << 6 << Es << 123450LL << false;
+        QTest::newRow("un decimal") << "1,5" << 5 << Es << 150LL << false;
+        QTest::newRow("decimales con letras") << "1,5x" << 5 << Es << 0LL << true;
         QTest::newRow("en blanco") << Blancos14 << 5 << Es << 0LL << false;
         QTest::newRow("vacío") << "" << 6 << Es << 0LL << false;
-        QTest::newRow("blancos a los lados") << "  12 \t" << 5 << Es << 12LL << false;
-        QTest::newRow("negativo") << "-1.000,00" << 5 << Es << -1000LL << false;
-        QTest::newRow("menos de uno") << "-0,75" << 5 << Es << 0LL << false;
+        QTest::newRow("blancos a los lados") << "  12 \t" << 5 << Es << 1200LL << false;
+        QTest::newRow("negativo") << "-1.000,00" << 5 << Es << -100000LL << false;
+        QTest::newRow("menos de uno") << "-0,75" << 5 << Es << -75LL << false;
         QTest::newRow("documento") << "0000001234" << 7 << Es << 1234LL << false;
+        QTest::newRow("documento con decimales cortados") << "12,99" << 7 << Es << 12LL << false;
         QTest::newRow("máximo de 64 bits")
-            << "9.223.372.036.854.775.807" << 5 << Es << Q_INT64_C(9223372036854775807) << false;
+            << "9.223.372.036.854.775.807" << 7 << Es << Q_INT64_C(9223372036854775807) << false;
+        QTest::newRow("importe que no cabe en céntimos")
+            << "99.999.999.999.999.999.999,00" << 6 << Es << 0LL << true;
         QTest::newRow("mínimo de 64 bits")
             << "-9223372036854775808" << 7 << Es << std::numeric_limits<qint64>::min() << false;
         QTest::newRow("más de 64 bits") << "9223372036854775808" << 7 << Es << 0LL << true;
@@ -159,10 +219,10 @@ private slots:
         QTest::newRow("blanco en medio") << "1 234" << 5 << Es << 0LL << true;
         QTest::newRow("solo decimales") << ",50" << 5 << Es << 0LL << true;
         QTest::newRow("solo signo") << "-" << 5 << Es << 0LL << true;
-        QTest::newRow("separadores ingleses") << "1,234.99" << 5 << ".," << 1234LL << false;
-        QTest::newRow("coma inglesa es de miles") << "1,5" << 5 << ".," << 15LL << false;
+        QTest::newRow("separadores ingleses") << "1,234.99" << 5 << ".," << 123499LL << false;
+        QTest::newRow("coma inglesa es de miles") << "1,5" << 5 << ".," << 1500LL << false;
         QTest::newRow("miles de dos bytes") << QString::fromUtf8("12\u00a0345,67") << 5
-                                            << QString::fromUtf8(",\u00a0") << 12345LL << false;
+                                            << QString::fromUtf8(",\u00a0") << 1234567LL << false;
         QTest::newRow("sin separador de miles") << "1.234" << 5 << QString(",") << 0LL << true;
     }
     void claveNumero() {
@@ -258,9 +318,9 @@ private slots:
         QTest::addColumn<QStringList>("celdas");
         QTest::newRow("oficina") << 0 << QStringList{"0418", "0001", "2100", "418", "-0005"};
         QTest::newRow("importes") << 5 << QStringList{"1.234,50", "1.234,99", Blancos14,  "0,75",
-                                                      "-1,00",    "999,99",   "1.000,00", "12"};
+                                                      "100,99",   "999,99",   "1.000,00", "100,01"};
         QTest::newRow("fechas") << 2 << QStringList{"05/01/24", "31/12/99", "01/01/00", "30/02/24",
-                                                    "  /  /  ", "05/01/24", "29/02/24", "1/1/75"};
+                                                    "  /  /  ", "05/01/24", "29/02/24", "01/01/75"};
         QTest::newRow("textos") << 8 << QStringList{"alfa", "ALFA", "árbol", "Azul", "ñu",
                                                     "nube", "Zeta", "",      "a b",  "ab"};
     }
@@ -327,9 +387,9 @@ private slots:
         const QStringList Importes{"10,00", "20,00", "10,00", "20,00", "10,00"};
         const QStringList Referencias{"c", "b", "a", "a", "b"};
         for (int I = 0; I < 5; ++I) {
-            TTextosFila Fila = FilaCon(ColImporteDebe, Importes[I]);
-            Fila[ColReferencia1] = Referencias[I];
-            Modelo->AnadeFila(Fila, I + 1);
+            TMovimiento Fila = FilaCon(ColImporteDebe, Importes[I], I + 1);
+            Fila.Referencia1 = Referencias[I];
+            Modelo->AnadeFila(Fila);
         }
         OrdenaLista(*Modelo, ColReferencia1, 0);
         QCOMPARE(Posiciones(*Modelo), (QList<int>{3, 4, 2, 5, 1}));
@@ -356,8 +416,6 @@ private slots:
                                               << "00000A0100";
         QTest::newRow("oficina con blanco") << 0 << "041 "
                                             << "041 ";
-        QTest::newRow("importe enorme") << 6 << "99.999.999.999.999.999.999,00"
-                                        << "99999999999999999999";
     }
     void errorNoMueveNada() {
         QFETCH(int, columna);
@@ -382,7 +440,7 @@ private slots:
     void nadaQueOrdenar_data() {
         QTest::addColumn<int>("columna");
         QTest::addColumn<int>("sentido");
-        QTest::newRow("columna 10") << 10 << 0;
+        QTest::newRow("columna 11") << 11 << 0;
         QTest::newRow("columna -1") << -1 << 0;
         QTest::newRow("sentido 2") << int(ColDocumento) << 2;
     }

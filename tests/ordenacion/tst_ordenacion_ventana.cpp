@@ -127,11 +127,11 @@ private slots:
         QTest::newRow("luego F.Operación, la más reciente primero")
             << QList<int>{ColFechaValor, ColFechaOperacion}
             << QStringList{"D", "A", "E", "F", "C", "B"};
-        QTest::newRow("Importe Debe: decimales fuera y abonos como 0")
+        QTest::newRow("Importe Debe: en céntimos y abonos como 0")
             << QList<int>{ColImporteDebe} << QStringList{"B", "D", "E", "A", "C", "F"};
-        QTest::newRow("Importe Debe otra vez: iguales en su orden")
+        QTest::newRow("Importe Debe otra vez: 1.234,99 antes que 1.234,50")
             << QList<int>{ColImporteDebe, ColImporteDebe}
-            << QStringList{"F", "A", "C", "E", "B", "D"};
+            << QStringList{"F", "C", "A", "E", "B", "D"};
         QTest::newRow("el sentido es de los números, no de la columna")
             << QList<int>{ColImporteDebe, ColDocumento}
             << QStringList{"E", "F", "A", "C", "B", "D"};

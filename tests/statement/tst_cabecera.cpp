@@ -1,8 +1,33 @@
-#include "Cabecera.h"
+#include "Conversiones.h"
+#include "Extracto.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// La cabecera de la primera cuenta como la muestra la ventana: fechas, CCC y nombre.
+struct TLeida {
+    bool Hay = false;
+    TFalloCabecera Fallo = TFalloCabecera::Ninguno;
+    QStringList Campos;
+};
+
+TLeida LeeCabecera(const QString& Fichero) {
+    TExtracto Extracto(Fichero);
+    TLeida Leida;
+    Leida.Hay = Extracto.LeeCabecera();
+    Leida.Fallo = Extracto.Fallo();
+    if (Leida.Hay) {
+        const TCabeceraCuenta& C = Extracto.Cabecera(0);
+        Leida.Campos = {PasaFecha6a8(C.FechaInicial.Original), PasaFecha6a8(C.FechaFinal.Original),
+                        C.CodigoCuenta(), C.Nombre};
+    }
+    return Leida;
+}
+
+} // namespace
 
 class TPruebaCabecera : public QObject {
     Q_OBJECT
@@ -30,14 +55,10 @@ private slots:
         QFETCH(QString, fichero);
         QFETCH(bool, encontrada);
         QFETCH(QStringList, campos);
-        TCabecera Cabecera;
-        TFalloCabecera Fallo = TFalloCabecera::NoSePuedeLeer;
-        QCOMPARE(::LeeCabecera(QString(FIXTURES_DIR "/") + fichero, Cabecera, &Fallo), encontrada);
-        QCOMPARE(Fallo, encontrada ? TFalloCabecera::Ninguno : TFalloCabecera::NoEsExtracto);
-        if (encontrada)
-            QCOMPARE(
-                (QStringList{Cabecera.FechaIni, Cabecera.FechaFin, Cabecera.CCC, Cabecera.Nombre}),
-                campos);
+        const TLeida Leida = ::LeeCabecera(QString(FIXTURES_DIR "/") + fichero);
+        QCOMPARE(Leida.Hay, encontrada);
+        QCOMPARE(Leida.Fallo, encontrada ? TFalloCabecera::Ninguno : TFalloCabecera::NoEsExtracto);
+        QCOMPARE(Leida.Campos, campos);
     }
 
     void CabeceraCorta_data() {
@@ -60,20 +81,19 @@ private slots:
         QVERIFY(Fichero.open(QIODevice::WriteOnly));
         Fichero.write(registro + "\r\n");
         Fichero.close();
-        TCabecera Cabecera;
-        QVERIFY(::LeeCabecera(Fichero.fileName(), Cabecera));
-        QCOMPARE(Cabecera.FechaIni, fechaIni);
-        QCOMPARE(Cabecera.Nombre, nombre);
+        const TLeida Leida = ::LeeCabecera(Fichero.fileName());
+        QVERIFY(Leida.Hay);
+        QCOMPARE(Leida.Campos[0], fechaIni);
+        QCOMPARE(Leida.Campos[3], nombre);
     }
 
     void FicheroIlegible() {
-        TCabecera Cabecera;
-        TFalloCabecera Fallo = TFalloCabecera::Ninguno;
-        QVERIFY(!::LeeCabecera(FIXTURES_DIR "/no-existe.n43", Cabecera, &Fallo));
-        QCOMPARE(Fallo, TFalloCabecera::NoSePuedeLeer);
-        QVERIFY(!::LeeCabecera(FIXTURES_DIR, Cabecera, &Fallo));
-        QCOMPARE(Fallo, TFalloCabecera::NoSePuedeLeer);
-        QVERIFY(DescribeFalloCabecera(Fallo, "x.n43").contains("x.n43"));
+        for (const char* Nombre : {FIXTURES_DIR "/no-existe.n43", FIXTURES_DIR}) {
+            const TLeida Leida = ::LeeCabecera(QString::fromUtf8(Nombre));
+            QVERIFY(!Leida.Hay);
+            QCOMPARE(Leida.Fallo, TFalloCabecera::NoSePuedeLeer);
+        }
+        QVERIFY(DescribeFalloCabecera(TFalloCabecera::NoSePuedeLeer, "x.n43").contains("x.n43"));
     }
 };
 

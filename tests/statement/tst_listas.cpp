@@ -1,6 +1,7 @@
 #include "Conversiones.h"
+#include "Extracto.h"
 #include "GeneradorExtractos.h"
-#include "Listas.h"
+#include "Listado.h"
 #include "ModeloMovimientos.h"
 
 #include <QAbstractItemModelTester>
@@ -19,24 +20,33 @@ struct TResultado {
     bool Terminado = false;
 };
 
-// Arranca un cargador real sobre el modelo y devuelve su resultado cuando acaba.
+// Abre un extracto y arranca su cargador real; devuelve su resultado cuando acaba.
 class TCarga {
 public:
-    TCarga(const QString& Fichero, TModeloMovimientos& Modelo) {
-        auto Destino = [this](int I) { return [this, I](const QString& T) { R.Resumen[I] = T; }; };
-        Cargador = new TListaEur(Fichero, &Modelo, Destino(0), Destino(1), Destino(2), Destino(3),
-                                 Destino(4), Destino(5));
+    explicit TCarga(const QString& Fichero) : Extracto(Fichero) {
+        if (!Extracto.LeeCabecera())
+            qFatal("no es un extracto: %s", qPrintable(Fichero));
+        Cargador = Extracto.Carga();
         Cargador->OnTerminate = [this](TThread* Hilo) {
             R.Error = static_cast<TListaEur*>(Hilo)->Error();
             R.Terminado = true;
         };
     }
-    TResultado Espera() {
+    TResultado Espera(int Cuenta = 0) {
         Cargador->Start();
         if (!QTest::qWaitFor([this] { return R.Terminado; }, 60000))
             qFatal("la carga no acaba");
+        return Resultado(Cuenta);
+    }
+    TResultado Resultado(int Cuenta) {
+        const TDatosListado D = DatosDeCuenta(Extracto.Nombre(), Extracto.Cabecera(Cuenta),
+                                              Extracto.CuentaLeida(Cuenta));
+        R.Resumen = {D.SaldoIni, D.SaldoFin, D.NumDebe, D.TotalDebe, D.NumHaber, D.TotalHaber};
         return R;
     }
+    TModeloMovimientos& Modelo(int Cuenta = 0) { return *Extracto.Modelo(Cuenta); }
+
+    TExtracto Extracto;
     TListaEur* Cargador;
     TResultado R;
 };
@@ -49,6 +59,7 @@ QStringList Fila(const TModeloMovimientos& Modelo, int F) {
     QStringList Textos;
     for (int C = 0; C < NumColumnas; ++C)
         Textos << Modelo.Texto(F, C);
+    Textos << QString::number(Modelo.Posicion(F));
     return Textos;
 }
 
@@ -64,14 +75,16 @@ private slots:
     }
 
     void CargaCompleta() {
-        TModeloMovimientos Modelo;
+        TCarga Carga(Fixture("basico.n43"));
+        TModeloMovimientos& Modelo = Carga.Modelo();
         QAbstractItemModelTester Probador(&Modelo);
-        const TResultado R = TCarga(Fixture("basico.n43"), Modelo).Espera();
+        const TResultado R = Carga.Espera();
         QVERIFY(!R.Error.Hay);
         QCOMPARE(Modelo.rowCount(), 3);
         QCOMPARE(Fila(Modelo, 0),
                  (QStringList{"0418", "05/01/24", "06/01/24", "02", "123", "125,50", Blancos14,
-                              "0000001234", "REF000000001", "REFERENCIA DOS  "}));
+                              "0000001234", "REF000000001", "REFERENCIA DOS  ",
+                              "CONCEPTO COMPLEMENTARIO", "1"}));
         QCOMPARE(Modelo.Texto(1, ColImporteDebe), Blancos14);
         QCOMPARE(Modelo.Texto(1, ColImporteHaber), QString("1.000,00"));
         QCOMPARE(Modelo.Texto(1, ColReferencia2), QString::fromUtf8("EMPRESA SÁNCHEZ "));
@@ -93,10 +106,12 @@ private slots:
         QTemporaryDir Carpeta;
         QFile Fichero(Carpeta.filePath("clave.n43"));
         QVERIFY(Fichero.open(QIODevice::WriteOnly));
+        Fichero.write("11210004180123456789240101240131200000001234567\r\n");
         Fichero.write("22    041824010524010602123" + clave + "00000000012550\r\n");
         Fichero.close();
-        TModeloMovimientos Modelo;
-        TCarga(Fichero.fileName(), Modelo).Espera();
+        TCarga Carga(Fichero.fileName());
+        Carga.Espera();
+        const TModeloMovimientos& Modelo = Carga.Modelo();
         QCOMPARE(Modelo.Texto(0, ColImporteDebe), Blancos14);
         QCOMPARE(Modelo.Texto(0, ColImporteHaber), QString("125,50"));
     }
@@ -109,51 +124,59 @@ private slots:
     }
     void MismosDatosConOtrasCodificaciones() {
         QFETCH(QString, fichero);
-        TModeloMovimientos Esperado, Modelo;
-        const TResultado A = TCarga(Fixture("basico.n43"), Esperado).Espera();
-        const TResultado B = TCarga(Fixture(fichero.toUtf8().constData()), Modelo).Espera();
+        TCarga CargaA(Fixture("basico.n43"));
+        TCarga CargaB(Fixture(fichero.toUtf8().constData()));
+        const TResultado A = CargaA.Espera();
+        const TResultado B = CargaB.Espera();
+        const TModeloMovimientos& Esperado = CargaA.Modelo();
+        const TModeloMovimientos& Modelo = CargaB.Modelo();
         QCOMPARE(B.Resumen, A.Resumen);
         QCOMPARE(Modelo.rowCount(), Esperado.rowCount());
         for (int F = 0; F < Modelo.rowCount(); ++F)
             QCOMPARE(Fila(Modelo, F), Fila(Esperado, F));
     }
 
+    // Cada cuenta con sus movimientos y su resumen; las posiciones siguen de una a otra.
     void DosCuentas() {
-        TModeloMovimientos Modelo;
-        const TResultado R = TCarga(Fixture("dos_cuentas.n43"), Modelo).Espera();
-        QCOMPARE(Modelo.rowCount(), 3);
-        QCOMPARE(Modelo.Posicion(2), 3); // las posiciones siguen en la segunda cuenta
-        // El resumen es el de los últimos registros 11 y 33.
-        QCOMPARE(R.Resumen, (QStringList{"-500,00", "190,00", "1", "10,00", "1", "700,00"}));
+        TCarga Carga(Fixture("dos_cuentas.n43"));
+        const TResultado Primera = Carga.Espera(0);
+        QCOMPARE(Carga.Extracto.NumCuentas(), 2);
+        QCOMPARE(Carga.Modelo(0).rowCount(), 1);
+        QCOMPARE(Carga.Modelo(1).rowCount(), 2);
+        QCOMPARE(Carga.Modelo(1).Posicion(0), 2);
+        QCOMPARE(Carga.Modelo(1).Posicion(1), 3);
+        QCOMPARE(Primera.Resumen,
+                 (QStringList{"12.345,67", "13.094,67", "1", "125,50", "0", "0,00"}));
+        QCOMPARE(Carga.Resultado(1).Resumen,
+                 (QStringList{"-500,00", "190,00", "1", "10,00", "1", "700,00"}));
     }
 
     void SaldoDeudorYCeroDeudor() {
-        TModeloMovimientos Modelo;
-        const TResultado R = TCarga(Fixture("saldos_deudores.n43"), Modelo).Espera();
+        const TResultado R = TCarga(Fixture("saldos_deudores.n43")).Espera();
         QCOMPARE(R.Resumen[0], QString("0,00"));
         QCOMPARE(R.Resumen[1], QString("-1.234,56"));
     }
 
     void TiposDesconocidosSeSaltan() {
-        TModeloMovimientos Modelo;
-        const TResultado R = TCarga(Fixture("tipos_raros.n43"), Modelo).Espera();
+        TCarga Carga(Fixture("tipos_raros.n43"));
+        const TResultado R = Carga.Espera();
         QVERIFY(!R.Error.Hay);
-        QCOMPARE(Modelo.rowCount(), 1);
+        QCOMPARE(Carga.Modelo().rowCount(), 1);
         QCOMPARE(R.Resumen[5], QString("1.000,00"));
     }
 
     void SinTotales() {
-        TModeloMovimientos Modelo;
-        const TResultado R = TCarga(Fixture("sin_totales.n43"), Modelo).Espera();
+        TCarga Carga(Fixture("sin_totales.n43"));
+        const TResultado R = Carga.Espera();
         QVERIFY(!R.Error.Hay);
-        QCOMPARE(Modelo.rowCount(), 2);
+        QCOMPARE(Carga.Modelo().rowCount(), 2);
         QCOMPARE(R.Resumen, (QStringList{"12.345,67", "", "", "", "", ""}));
     }
 
     void ImporteConLetrasDetieneLaCarga() {
-        TModeloMovimientos Modelo;
-        const TResultado R = TCarga(Fixture("importe_letras.n43"), Modelo).Espera();
-        QCOMPARE(Modelo.rowCount(), 1);
+        TCarga Carga(Fixture("importe_letras.n43"));
+        const TResultado R = Carga.Espera();
+        QCOMPARE(Carga.Modelo().rowCount(), 1);
         QCOMPARE(R.Resumen, QStringList(6, QString())); // el resumen no se entrega
         QVERIFY(R.Error.Hay);
         QCOMPARE(R.Error.Linea, 4); // la línea vacía cuenta
@@ -161,11 +184,12 @@ private slots:
         QVERIFY(R.Error.Texto().contains("0000000ABC1234"));
     }
 
+    // Sin lector abierto, el cargador abre el fichero él mismo y avisa si no puede.
     void FicheroQueNoSeAbre() {
-        TModeloMovimientos Modelo;
-        const TResultado R = TCarga(Fixture("no-existe.n43"), Modelo).Espera();
-        QVERIFY(R.Error.Hay);
-        QCOMPARE(Modelo.rowCount(), 0);
+        TListaEur Cargador(Fixture("no-existe.n43"), nullptr);
+        Cargador.LeeEnEsteHilo();
+        QVERIFY(Cargador.Error().Hay);
+        QVERIFY(Cargador.Error().Texto().contains("no-existe.n43"));
     }
 
     // Muchas cuentas y entregas: ni una fila perdida ni repetida, en orden del fichero.
@@ -173,13 +197,19 @@ private slots:
         QTemporaryDir Carpeta;
         const QString Nombre = Carpeta.filePath("grande.n43");
         QVERIFY(EscribeExtracto(Nombre, {20'000, 3'000, 7}));
-        TModeloMovimientos Modelo;
-        const TResultado R = TCarga(Nombre, Modelo).Espera();
+        TCarga Carga(Nombre);
+        const TResultado R = Carga.Espera();
         QVERIFY(!R.Error.Hay);
-        QCOMPARE(Modelo.rowCount(), 20'000);
-        for (int F = 0; F < Modelo.rowCount(); ++F)
-            QCOMPARE(Modelo.Posicion(F), F + 1);
-        QVERIFY(!R.Resumen[1].isEmpty());
+        QCOMPARE(Carga.Extracto.NumMovimientos(), 20'000);
+        int Posicion = 0;
+        for (int C = 0; C < Carga.Extracto.NumCuentas(); ++C) {
+            const TModeloMovimientos& Modelo = Carga.Modelo(C);
+            for (int F = 0; F < Modelo.rowCount(); ++F)
+                QCOMPARE(Modelo.Posicion(F), ++Posicion);
+            QVERIFY(!Carga.Resultado(C).Resumen[1].isEmpty());
+            QCOMPARE(Carga.Extracto.CuentaLeida(C)->Diferencias, QStringList());
+        }
+        QCOMPARE(Carga.Extracto.Resumen()->Fin.Diferencias, QStringList());
     }
 
     // Si otro programa acorta el fichero durante la carga, se avisa tras la última línea leída.
@@ -187,12 +217,13 @@ private slots:
         QTemporaryDir Carpeta;
         const QString Nombre = Carpeta.filePath("grande.n43");
         QVERIFY(EscribeExtracto(Nombre, {20'000, 3'000, 7}));
-        TModeloMovimientos Modelo;
+        TCarga Carga(Nombre);
+        TModeloMovimientos& Modelo = Carga.Modelo();
         // La primera fila llega con el cargador esperando su entrega y el fichero a medias.
         QObject::connect(
             &Modelo, &QAbstractItemModel::rowsInserted, &Modelo, [&] { QFile::resize(Nombre, 0); },
             Qt::SingleShotConnection);
-        const TResultado R = TCarga(Nombre, Modelo).Espera();
+        const TResultado R = Carga.Espera();
         QVERIFY(R.Error.Hay);
         QVERIFY(R.Error.Campo.isEmpty());
         QVERIFY(R.Error.Texto().startsWith(QStringLiteral("línea %1: ").arg(R.Error.Linea)));
@@ -206,31 +237,38 @@ private slots:
         QTemporaryDir Carpeta;
         const QString Nombre = Carpeta.filePath("grande.n43");
         QVERIFY(EscribeExtracto(Nombre, {200'000, 99'999, 3}));
-        TModeloMovimientos Modelo;
-        TCarga Carga(Nombre, Modelo);
+        TCarga Carga(Nombre);
+        TModeloMovimientos& Modelo = Carga.Modelo();
         Carga.Cargador->Start();
         QTRY_VERIFY(Modelo.NumFilas() > 0);
         Carga.Cargador->Terminate();
         const int Filas = Modelo.NumFilas();
         QTRY_VERIFY_WITH_TIMEOUT(Carga.R.Terminado, 30000);
         QCOMPARE(Modelo.NumFilas(), Filas);
-        QCOMPARE(Carga.R.Resumen, QStringList(6, QString()));
+        QCOMPARE(Carga.Extracto.NumCuentas(), 1);
+        QVERIFY(!Carga.Extracto.Acabado());
     }
 
     void LeerDosVecesDaLoMismo() {
-        TModeloMovimientos A, B;
-        const TResultado RA = TCarga(Fixture("dos_cuentas.n43"), A).Espera();
-        const TResultado RB = TCarga(Fixture("dos_cuentas.n43"), B).Espera();
+        TCarga CargaA(Fixture("dos_cuentas.n43"));
+        TCarga CargaB(Fixture("dos_cuentas.n43"));
+        const TResultado RA = CargaA.Espera(1);
+        const TResultado RB = CargaB.Espera(1);
         QCOMPARE(RA.Resumen, RB.Resumen);
-        for (int F = 0; F < A.rowCount(); ++F)
-            QCOMPARE(Fila(A, F), Fila(B, F));
+        for (int C = 0; C < 2; ++C)
+            for (int F = 0; F < CargaA.Modelo(C).rowCount(); ++F)
+                QCOMPARE(Fila(CargaA.Modelo(C), F), Fila(CargaB.Modelo(C), F));
     }
 
     void ModeloReordenaYBuscaPosicion() {
         TModeloMovimientos Modelo;
         QAbstractItemModelTester Probador(&Modelo);
-        for (int P = 1; P <= 4; ++P)
-            Modelo.AnadeFila({QString::number(P)}, P);
+        for (int P = 1; P <= 4; ++P) {
+            TMovimiento M;
+            M.Oficina = QString::number(P);
+            M.Posicion = P;
+            Modelo.AnadeFila(M);
+        }
         Modelo.AnunciaFilas();
         const QPersistentModelIndex Tercera = Modelo.index(2, 0);
         Modelo.Reordena({3, 2, 1, 0});

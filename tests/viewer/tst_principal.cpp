@@ -1,5 +1,6 @@
 #include "Aplicacion.h"
 #include "Datos.h"
+#include "Extracto.h"
 #include "GeneradorExtractos.h"
 #include "Modales.h"
 #include "ModeloMovimientos.h"
@@ -38,9 +39,17 @@ const QString Blancos14(14, QLatin1Char(' '));
 const QStringList CabeceraBasico{"01/01/24", "31/01/24", "2100.0418.0123456789",
                                  QString::fromUtf8("COMERCIAL MUÑOZ SL        ")};
 const QStringList ResumenBasico{"12.345,67", "13.094,67", "2", "251,00", "1", "1.000,00"};
-const QStringList PrimeraFilaBasico{"0418",         "05/01/24",        "06/01/24", "02",
-                                    "123",          "125,50",          Blancos14,  "0000001234",
-                                    "REF000000001", "REFERENCIA DOS  "};
+const QStringList PrimeraFilaBasico{"0418",
+                                    "05/01/24",
+                                    "06/01/24",
+                                    "02",
+                                    "123",
+                                    "125,50",
+                                    Blancos14,
+                                    "0000001234",
+                                    "REF000000001",
+                                    "REFERENCIA DOS  ",
+                                    "CONCEPTO COMPLEMENTARIO"};
 
 constexpr int MovimientosGrande = 300'000;
 
@@ -131,7 +140,7 @@ private slots:
                  QStringLiteral("Lumbre 43 ( Visor de norma AEB43 )"));
         QVERIFY(F->isMaximized());
         QVERIFY(PantallaEnBlanco());
-        QVERIFY(!FicheroAbierto);
+        QVERIFY(!F->Extracto());
         QCOMPARE(FicheroAyuda, RutaAplicacion + "LUM43.chm");
         QVERIFY(RutaAplicacion.endsWith('/'));
         QVERIFY(!F->pnlEspere->isVisible());
@@ -238,6 +247,7 @@ private slots:
         QTest::newRow("7") << 7 << "NºDocumento" << Centro << 75;
         QTest::newRow("8") << 8 << "Referencia 1" << Centro << 100;
         QTest::newRow("9") << 9 << "Referencia 2" << Centro << 100;
+        QTest::newRow("10") << 10 << "Concepto" << Izq << 200;
     }
     void columnas() {
         QFETCH(int, indice);
@@ -250,7 +260,29 @@ private slots:
         const auto Alineacion = Modelo->headerData(indice, Qt::Horizontal, Qt::TextAlignmentRole)
                                     .value<Qt::Alignment>();
         QCOMPARE(int(Alineacion & Qt::AlignHorizontal_Mask), alineacion);
-        QCOMPARE(F->lvEuros->columnWidth(indice), ancho);
+        // El ancho de diseño, o más si el título no cabe entero en la letra de verdad.
+        const int Ancho = F->lvEuros->columnWidth(indice);
+        if (indice == ColConcepto)
+            return; // la última se lleva lo que sobra
+        QVERIFY(Ancho >= ancho);
+        QVERIFY(Ancho >= F->lvEuros->horizontalHeader()->sectionSizeHint(indice));
+    }
+
+    // El contenido más ancho de cada columna cabe sin cortarse.
+    void contenidoMasAncho_data() {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("importe debe") << int(ColImporteDebe) << "999.999.999.999,99";
+        QTest::newRow("importe haber") << int(ColImporteHaber) << "999.999.999.999,99";
+        QTest::newRow("referencia 2") << int(ColReferencia2) << "TRANSF. RECIBIDA";
+        QTest::newRow("documento") << int(ColDocumento) << "0000000000";
+    }
+    void contenidoMasAncho() {
+        QFETCH(int, indice);
+        QFETCH(QString, texto);
+        const int Margenes = 8;
+        QVERIFY(F->lvEuros->columnWidth(indice) >=
+                QFontMetrics(F->lvEuros->font()).horizontalAdvance(texto) + Margenes);
     }
 
     void lista() {
@@ -325,8 +357,8 @@ private slots:
         QCOMPARE(Carpeta, RutaAplicacion);
         QCOMPARE(Filtros, QStringList{"Todos (*)"});
         QVERIFY(!Nativo);
-        QVERIFY(FicheroAbierto);
-        QCOMPARE(NombreFichero, Fixture("basico.n43"));
+        QVERIFY(F->Extracto());
+        QCOMPARE(F->Extracto()->Nombre(), Fixture("basico.n43"));
         QVERIFY(!F->pnlimage->isVisible());
         QVERIFY(!F->pnlEspere->isVisible());
         QTRY_VERIFY(CargaAcabada());
@@ -376,7 +408,7 @@ private slots:
         const int Filas = F->lvEuros->model()->rowCount();
         Abre(QString());
         QVERIFY(!F->pnlimage->isVisible());
-        QCOMPARE(FicheroAbierto, conFichero);
+        QCOMPARE(F->Extracto() != nullptr, conFichero);
         QCOMPARE(Cabecera() + Resumen(), Antes);
         QCOMPARE(F->lvEuros->model()->rowCount(), Filas);
         QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -421,7 +453,7 @@ private slots:
         QCOMPARE(Pregunta.Icono, QMessageBox::Question);
         QCOMPARE(Pregunta.Botones, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(DialogoVisto, respondeSi);
-        QCOMPARE(FicheroAbierto, cargado);
+        QCOMPARE(F->Extracto() != nullptr, cargado);
         QTRY_VERIFY(CargaAcabada());
         QCOMPARE(F->lvEuros->model()->rowCount(), cargado ? 3 : 0);
     }
@@ -465,9 +497,26 @@ private slots:
         QVERIFY2(Aviso.Texto.contains(motivo), qPrintable(Aviso.Texto));
         QVERIFY(Aviso.CursorNormal);
         QVERIFY(PantallaEnBlanco());
-        QVERIFY(FicheroAbierto);
+        QVERIFY(!F->Extracto());
         QCOMPARE(F->CargasSinTerminar(), 0);
         QVERIFY(!F->pnlEspere->isVisible());
+    }
+
+    // Un fichero que no es un extracto no borra el que estaba a la vista.
+    void ficheroNoValidoConservaElExtracto() {
+        Abre(Fixture("basico.n43"));
+        QTRY_VERIFY(CargaAcabada());
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        F->AbreLineaOrdenes({"lumbre43", Fixture("imagen.n43")});
+        QTRY_VERIFY(Aviso.Visto);
+        QVERIFY2(Aviso.Texto.contains(QStringLiteral("no es un extracto")),
+                 qPrintable(Aviso.Texto));
+        QVERIFY(Aviso.CursorNormal);
+        QCOMPARE(Cabecera(), CabeceraBasico);
+        QCOMPARE(Resumen(), ResumenBasico);
+        QCOMPARE(Fila(0), PrimeraFilaBasico);
+        QCOMPARE(F->Extracto()->Nombre(), Fixture("basico.n43"));
     }
 
     void cargaDetenida() {
@@ -487,7 +536,7 @@ private slots:
         QVERIFY2(Aviso.Texto.contains(QStringLiteral("faltan los saldos y los totales")),
                  qPrintable(Aviso.Texto));
         QCOMPARE(F->lvEuros->model()->rowCount(), 1);
-        QCOMPARE(Fila(0), PrimeraFilaBasico);
+        QCOMPARE(Fila(0).mid(0, ColConcepto), PrimeraFilaBasico.mid(0, ColConcepto));
         QCOMPARE(Resumen(), QStringList(6, QString()));
         QVERIFY(FocoEnLista());
     }
@@ -519,8 +568,8 @@ private slots:
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(), 120'000);
-        QCOMPARE(F->Modelo()->NumFilas(), MovimientosGrande);
-        QCOMPARE(F->lvEuros->model()->rowCount(), MovimientosGrande);
+        QCOMPARE(F->Extracto()->NumMovimientos(), MovimientosGrande);
+        QCOMPARE(F->lvEuros->model()->rowCount(), F->Extracto()->Modelo(0)->NumFilas());
         QVERIFY(!F->statESaldoFin->text().isEmpty());
     }
 
@@ -571,14 +620,14 @@ private slots:
         QFETCH(QStringList, argumentos);
         QFETCH(bool, abre);
         F->AbreLineaOrdenes(argumentos);
-        QCOMPARE(FicheroAbierto, abre);
+        QCOMPARE(F->Extracto() != nullptr, abre);
         QCOMPARE(F->pnlimage->isVisible(), !abre);
         QTRY_VERIFY(CargaAcabada());
         if (!abre) {
             QVERIFY(PantallaEnBlanco());
             return;
         }
-        QCOMPARE(NombreFichero, QFileInfo(Fixture("basico.n43")).absoluteFilePath());
+        QCOMPARE(F->Extracto()->Nombre(), QFileInfo(Fixture("basico.n43")).absoluteFilePath());
         QCOMPARE(Cabecera(), CabeceraBasico);
         QCOMPARE(F->lvEuros->model()->rowCount(), 3);
         QCOMPARE(Resumen(), ResumenBasico);

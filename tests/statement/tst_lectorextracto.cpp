@@ -1,0 +1,315 @@
+// La lectura con tipo: conceptos, equivalencias, divisas, codificación, varias cuentas y
+// la comprobación de los totales.
+
+#include "Divisas.h"
+#include "LectorExtracto.h"
+#include "Registros.h"
+
+#include <QTest>
+
+using namespace Prueba;
+
+namespace {
+
+// Lo que da la lectura entera de unos bytes.
+struct TLectura {
+    QList<TCabeceraCuenta> Cuentas;
+    QList<TMovimiento> Movimientos;
+    QList<TCuentaLeida> Acabadas;
+    TFinExtracto Fin;
+    TCodificacion Codificacion = TCodificacion::Automatica;
+
+    QStringList Diferencias() const {
+        QStringList Todas;
+        for (const TCuentaLeida& Cuenta : Acabadas)
+            Todas << Cuenta.Diferencias;
+        return Todas << Fin.Diferencias;
+    }
+};
+
+TLectura Lee(const QByteArray& Bytes, TCodificacion Codificacion = TCodificacion::Automatica) {
+    TLectorExtracto Lector(Codificacion);
+    Lector.AbreBytes(Bytes);
+    TLectura L;
+    for (TSuceso S; (S = Lector.Siguiente()) != TSuceso::Fin;) {
+        if (S == TSuceso::Cuenta)
+            L.Cuentas << Lector.Cabecera();
+        else if (S == TSuceso::Movimiento)
+            L.Movimientos << Lector.Movimiento();
+        else
+            L.Acabadas << Lector.CuentaLeida();
+    }
+    L.Fin = Lector.FinLectura();
+    L.Codificacion = Lector.CodificacionLeida();
+    return L;
+}
+
+QByteArray EnCodificacion(const QString& Texto, const char* Codificacion) {
+    if (QByteArray(Codificacion) == "utf-8")
+        return Texto.toUtf8();
+    // Sin QTextCodec: cada carácter del castellano a su byte en esa página de códigos.
+    static const QString Letras = QString::fromUtf8("áéíóúÁÉÍÓÚñÑüÜçÇ");
+    static const QByteArray Cp850 =
+        "\xA0\x82\xA1\xA2\xA3\xB5\x90\xD6\xE0\xE9\xA4\xA5\x81\x9A\x87\x80";
+    QByteArray Bytes;
+    for (QChar C : Texto) {
+        const qsizetype I = Letras.indexOf(C);
+        if (I < 0)
+            Bytes += C.toLatin1();
+        else
+            Bytes += QByteArray(Codificacion) == "cp850" ? Cp850[I] : C.toLatin1();
+    }
+    return Bytes;
+}
+
+} // namespace
+
+class TPruebaLectorExtracto : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Conceptos_data() {
+        QTest::addColumn<QList<QByteArray>>("antes"); // tras el 11, antes del 22
+        QTest::addColumn<QList<QByteArray>>("despues");
+        QTest::addColumn<QStringList>("conceptos");
+        QTest::addColumn<int>("noUsados");
+        QTest::newRow("sin conceptos")
+            << QList<QByteArray>() << QList<QByteArray>() << QStringList() << 0;
+        QTest::newRow("uno") << QList<QByteArray>() << QList<QByteArray>{R23("COMPRA TARJ. 5402")}
+                             << QStringList{"COMPRA TARJ. 5402"} << 0;
+        QTest::newRow("dos textos, blancos fuera")
+            << QList<QByteArray>() << QList<QByteArray>{R23("  RECIBO  ", " IBERDROLA 01")}
+            << QStringList{"RECIBO", "IBERDROLA 01"} << 0;
+        QTest::newRow("en blanco")
+            << QList<QByteArray>() << QList<QByteArray>{R23("", "")} << QStringList() << 0;
+        QTest::newRow("registro corto")
+            << QList<QByteArray>() << QList<QByteArray>{"2301HOLA"} << QStringList{"HOLA"} << 0;
+        QList<QByteArray> Seis;
+        QStringList DoceTextos;
+        for (int I = 1; I <= 6; ++I) {
+            Seis << R23("A" + QByteArray::number(I), "B" + QByteArray::number(I));
+            DoceTextos << QStringLiteral("A%1").arg(I) << QStringLiteral("B%1").arg(I);
+        }
+        QTest::newRow("seis seguidos") << QList<QByteArray>() << Seis << DoceTextos << 0;
+        QTest::newRow("antes de todo movimiento")
+            << QList<QByteArray>{R23("HUERFANO"), R24("840", "00000000000100")}
+            << QList<QByteArray>() << QStringList() << 2;
+        QTest::newRow("tipo desconocido")
+            << QList<QByteArray>{"99 LO QUE SEA"} << QList<QByteArray>() << QStringList() << 1;
+    }
+    void Conceptos() {
+        QFETCH(QList<QByteArray>, antes);
+        QFETCH(QList<QByteArray>, despues);
+        QFETCH(QStringList, conceptos);
+        QFETCH(int, noUsados);
+        const TLectura L =
+            Lee(Fichero(QList<QByteArray>{R11()} << antes << R22() << despues
+                                                 << R22('2', "00000000005000") << R33() << R88(0)));
+        QCOMPARE(L.Movimientos.size(), 2);
+        QCOMPARE(L.Movimientos[0].Conceptos, conceptos);
+        QCOMPARE(L.Movimientos[1].Conceptos, QStringList());
+        QCOMPARE(L.Fin.RegistrosNoUsados, noUsados);
+        QVERIFY(!L.Fin.Error.Hay);
+    }
+
+    void Equivalencia() {
+        const TLectura L = Lee(Fichero({R11(), R22(), R23("COMPRA EN NUEVA YORK"),
+                                        R24("840", "00000000011050"), R22('2', "00000000005000")}));
+        QCOMPARE(L.Movimientos.size(), 2);
+        QVERIFY(L.Movimientos[0].Equivalencia.has_value());
+        QCOMPARE(L.Movimientos[0].Equivalencia->Divisa, QString("840"));
+        QCOMPARE(L.Movimientos[0].Equivalencia->Centimos, 11050);
+        QCOMPARE(L.Movimientos[0].Conceptos, QStringList{"COMPRA EN NUEVA YORK"});
+        QVERIFY(!L.Movimientos[1].Equivalencia.has_value());
+    }
+
+    void ValoresConTipo() {
+        const TLectura L = Lee(Fichero({R11(), R22('1', "00000001234567")}));
+        const TMovimiento& M = L.Movimientos.value(0);
+        QCOMPARE(M.Centimos, 1234567);
+        QVERIFY(M.Debe);
+        QCOMPARE(M.Importe(), -1234567);
+        QCOMPARE(M.FechaOperacion.Valor, QDate(2024, 1, 5));
+        QCOMPARE(M.FechaOperacion.Original, QString("240105"));
+        QCOMPARE(M.Posicion, 1);
+        QCOMPARE(M.Linea, 2);
+        QCOMPARE(L.Cuentas.value(0).SaldoInicial, std::optional<qint64>(100000));
+    }
+
+    void Divisas_data() {
+        QTest::addColumn<QString>("numerico");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("listado");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("euro") << "978"
+                              << "Euros"
+                              << "EN EUROS"
+                              << "EUR";
+        QTest::newRow("en blanco") << "   "
+                                   << "Euros"
+                                   << "EN EUROS"
+                                   << "EUR";
+        QTest::newRow("dólar") << "840" << QString::fromUtf8("Dólares EE. UU.") << "EN USD"
+                               << "USD";
+        QTest::newRow("libra") << "826"
+                               << "Libras esterlinas"
+                               << "EN GBP"
+                               << "GBP";
+        QTest::newRow("desconocida") << "999"
+                                     << "Divisa 999"
+                                     << "999"
+                                     << "999";
+    }
+    void Divisas() {
+        QFETCH(QString, numerico);
+        QFETCH(QString, nombre);
+        QFETCH(QString, listado);
+        QFETCH(QString, codigo);
+        QCOMPARE(NombreDivisa(numerico), nombre);
+        QCOMPARE(DivisaListado(numerico), listado);
+        QCOMPARE(CodigoDivisa(numerico), codigo);
+        const TLectura L = Lee(Fichero({R11("0123456789", numerico.toLatin1())}));
+        QCOMPARE(L.Cuentas.value(0).Divisa, numerico);
+    }
+
+    // Los nombres de la cabecera en cada página de códigos, leídos en automático.
+    void Codificacion_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QByteArray>("codificacion");
+        QTest::addColumn<TCodificacion>("deducida");
+        for (const char* Nombre :
+             {"JOSÉ MUÑOZ", "COMISIÓN ÁVILA", "PEÑA GARCÍA SL", "NÚÑEZ Y CÍA", "Comisión María"}) {
+            const QString Texto = QString::fromUtf8(Nombre);
+            QTest::addRow("cp850 %s", Nombre)
+                << Texto << QByteArray("cp850") << TCodificacion::Cp850;
+            QTest::addRow("1252 %s", Nombre)
+                << Texto << QByteArray("windows-1252") << TCodificacion::Windows1252;
+            QTest::addRow("utf-8 %s", Nombre)
+                << Texto << QByteArray("utf-8") << TCodificacion::Utf8;
+        }
+        QTest::newRow("solo ASCII: windows-1252")
+            << "GARCIA SL" << QByteArray("cp850") << TCodificacion::Windows1252;
+    }
+    void Codificacion() {
+        QFETCH(QString, nombre);
+        QFETCH(QByteArray, codificacion);
+        QFETCH(TCodificacion, deducida);
+        const TLectura L =
+            Lee(Fichero({R11("0123456789", "978", EnCodificacion(nombre, codificacion)), R22()}));
+        QCOMPARE(L.Cuentas.value(0).Nombre.trimmed(), nombre);
+        QCOMPARE(L.Codificacion, deducida);
+    }
+
+    void CodificacionElegida_data() {
+        QTest::addColumn<TCodificacion>("elegida");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("windows-1252")
+            << TCodificacion::Windows1252 << QString::fromUtf8("JOS\u0090 MU¥OZ");
+        QTest::newRow("cp850") << TCodificacion::Cp850 << QString::fromUtf8("JOSÉ MUÑOZ");
+        QTest::newRow("utf-8") << TCodificacion::Utf8 << QString::fromUtf8("JOS\uFFFD MU\uFFFDOZ");
+    }
+    void CodificacionElegida() {
+        QFETCH(TCodificacion, elegida);
+        QFETCH(QString, nombre);
+        const QByteArray Cp850 = EnCodificacion(QString::fromUtf8("JOSÉ MUÑOZ"), "cp850");
+        const TLectura L = Lee(Fichero({R11("0123456789", "978", Cp850)}), elegida);
+        QCOMPARE(L.Cuentas.value(0).Nombre.trimmed(), nombre);
+        QCOMPARE(L.Codificacion, elegida);
+    }
+
+    // Cada diferencia sola, y nada cuando todo cuadra.
+    void Comprobacion_data() {
+        QTest::addColumn<QList<QByteArray>>("registros");
+        QTest::addColumn<QStringList>("diferencias"); // el principio de cada una
+        const QByteArray Debe = R22('1', "00000000010000");
+        const QByteArray Haber = R22('2', "00000000005000");
+        QTest::newRow("cuadra") << QList<QByteArray>{R11(), Debe, Haber, R33(), R88(4)}
+                                << QStringList();
+        QTest::newRow("el 88 cuenta el propio")
+            << QList<QByteArray>{R11(), Debe, Haber, R33(), R88(5)} << QStringList();
+        QTest::newRow("el 88 no cuadra") << QList<QByteArray>{R11(), Debe, Haber, R33(), R88(9)}
+                                         << QStringList{QString::fromUtf8("Número de registros: el "
+                                                                          "registro 88 dice 9 y el "
+                                                                          "fichero tiene 4")};
+        QTest::newRow("sin 88") << QList<QByteArray>{R11(), Debe, Haber, R33()}
+                                << QStringList{"Falta el registro de fin de fichero"};
+        QTest::newRow("sin 33") << QList<QByteArray>{R11(), Debe, Haber, R88(3)}
+                                << QStringList{"Falta el registro de totales"};
+        QTest::newRow("apuntes del debe")
+            << QList<QByteArray>{R11(), Debe, Haber, R33("00002000000000100000000100000000005000"),
+                                 R88(4)}
+            << QStringList{"Apuntes del debe: el registro 33 dice 2 y hay 1"};
+        QTest::newRow("total del haber")
+            << QList<QByteArray>{R11(), Debe, Haber, R33("00001000000000100000000100000000006000"),
+                                 R88(4)}
+            << QStringList{"Total del haber: el registro 33 dice 60,00 y los movimientos suman "
+                           "50,00"};
+        QTest::newRow("saldo final")
+            << QList<QByteArray>{R11(), Debe, Haber,
+                                 R33("00001000000000100000000100000000005000", "100000000095000"),
+                                 R88(4)}
+            << QStringList{QString::fromUtf8("Saldo final: el registro 33 dice -950,00 y el saldo "
+                                             "inicial menos el debe más el haber da 950,00")};
+        QTest::newRow("el 33 de otra cuenta")
+            << QList<QByteArray>{R11(), Debe, Haber,
+                                 R33("00001000000000100000000100000000005000", "200000000095000",
+                                     "9999999999"),
+                                 R88(4)}
+            << QStringList{"La cuenta del registro 33 (2100.0418.9999999999) no es la del "
+                           "registro 11 (2100.0418.0123456789)"};
+        QTest::newRow("un 22 antes del 11")
+            << QList<QByteArray>{Haber, R11(), Debe, R33(), R88(4)}
+            << QStringList{"1 movimientos antes de la primera cabecera"};
+        QTest::newRow("dos 11 seguidos")
+            << QList<QByteArray>{R11("1111111111"), R11(), Debe, Haber, R33(), R88(5)}
+            << QStringList{"Falta el registro de totales (tipo 33) de la cuenta "
+                           "2100.0418.1111111111"};
+    }
+    void Comprobacion() {
+        QFETCH(QList<QByteArray>, registros);
+        QFETCH(QStringList, diferencias);
+        QLocale::setDefault(QLocale::c());
+        const TLectura L = Lee(Fichero(registros));
+        const QStringList Halladas = L.Diferencias();
+        QCOMPARE(Halladas.size(), diferencias.size());
+        for (qsizetype I = 0; I < diferencias.size(); ++I)
+            QVERIFY2(Halladas[I].startsWith(diferencias[I]), qPrintable(Halladas[I]));
+        QVERIFY(!L.Fin.Error.Hay);
+    }
+
+    void TresCuentas() {
+        const TLectura L = Lee(
+            Fichero({R11("1111111111"), R22(),
+                     R33("00001000000000100000000000000000000000", "200000000090000", "1111111111"),
+                     R11("2222222222"), R22(), R22(),
+                     R33("00002000000000200000000000000000000000", "200000000080000", "2222222222"),
+                     R11("3333333333"),
+                     R33("00000000000000000000000000000000000000", "200000000100000", "3333333333"),
+                     R88(9)}));
+        QCOMPARE(L.Cuentas.size(), 3);
+        QCOMPARE(L.Acabadas.size(), 3);
+        QVERIFY2(L.Diferencias().isEmpty(), qPrintable(L.Diferencias().join('|')));
+        QCOMPARE(L.Acabadas[1].Cabecera.Cuenta, QString("2222222222"));
+        QCOMPARE(L.Acabadas[1].NumMovimientos, 2);
+        QCOMPARE(L.Acabadas[1].PrimeraPosicion, 2);
+        QCOMPARE(L.Movimientos.last().Posicion, 3);
+    }
+
+    // La primera cuenta queda entera; de la segunda, lo leído antes del error.
+    void SegundaCuentaDetenida() {
+        const TLectura L =
+            Lee(Fichero({R11(), R22(), R22('2', "00000000005000"), R33(), R11("2222222222"), R22(),
+                         R22('1', "0000000ABC0000"), R22()}));
+        QCOMPARE(L.Cuentas.size(), 2);
+        QCOMPARE(L.Acabadas.size(), 1);
+        QVERIFY2(L.Acabadas[0].Diferencias.isEmpty(),
+                 qPrintable(L.Acabadas[0].Diferencias.join('|')));
+        QCOMPARE(L.Movimientos.size(), 3);
+        QVERIFY(L.Fin.Error.Hay);
+        QCOMPARE(L.Fin.Error.Linea, 7);
+        QVERIFY(L.Fin.Error.Campo.contains("importe del movimiento"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TPruebaLectorExtracto)
+#include "tst_lectorextracto.moc"

@@ -1,0 +1,236 @@
+// Lo que la ventana muestra de un extracto además de las diez columnas: conceptos,
+// detalle del movimiento, divisa, varias cuentas, totales que no cuadran y codificación.
+
+#include "Aplicacion.h"
+#include "Datos.h"
+#include "Extracto.h"
+#include "GeneradorExtractos.h"
+#include "Modales.h"
+#include "ModeloMovimientos.h"
+#include "PanelDetalle.h"
+#include "Principal.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QString Fixture(const char* Nombre) {
+    return QStringLiteral(FIXTURES_DIR "/") + Nombre;
+}
+
+QString Muestra(const char* Nombre) {
+    return QStringLiteral(FIXTURES_DIR "/../../samples/") + Nombre;
+}
+
+QString TextoAccesible(QWidget* Control, QAccessible::Text Que) {
+    QAccessibleInterface* Interfaz = QAccessible::queryAccessibleInterface(Control);
+    return Interfaz ? Interfaz->text(Que) : QString();
+}
+
+} // namespace
+
+class TPruebaExtractoVentana : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FTemporal;
+    std::unique_ptr<TdmDatos> FDatos;
+    std::unique_ptr<TfrmPrincipal> F;
+
+    void Carga(const QString& Fichero) {
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+        QTRY_COMPARE(F->CargasSinTerminar(), 0);
+    }
+    QList<int> Posiciones() const {
+        QList<int> Lista;
+        for (int Fila = 0; Fila < F->Modelo()->NumFilas(); ++Fila)
+            Lista << F->Modelo()->Posicion(Fila);
+        return Lista;
+    }
+    void PulsaTitulo(int Columna) {
+        QHeaderView* Titulos = F->lvEuros->horizontalHeader();
+        QTest::mouseClick(Titulos->viewport(), Qt::LeftButton, {},
+                          QPoint(Titulos->sectionViewportPosition(Columna) + 5, 5));
+    }
+    void EligeCuenta(int Cuenta) {
+        F->cmbCuentas->setFocus();
+        while (F->cmbCuentas->currentIndex() < Cuenta)
+            QTest::keyClick(F->cmbCuentas, Qt::Key_Down);
+        while (F->cmbCuentas->currentIndex() > Cuenta)
+            QTest::keyClick(F->cmbCuentas, Qt::Key_Up);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(FTemporal.isValid());
+        FDatos = std::make_unique<TdmDatos>();
+        TfrmPrincipal::TerminaProceso = [](int) {};
+    }
+    void init() {
+        F = std::make_unique<TfrmPrincipal>();
+        F->show();
+        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+    }
+    void cleanup() { F.reset(); }
+
+    // La columna Concepto y el detalle del movimiento elegido, como lo lee un lector de
+    // pantalla.
+    void conceptosYDetalle() {
+        Carga(Fixture("registro24.n43"));
+        QCOMPARE(F->lvEuros->model()->headerData(ColConcepto, Qt::Horizontal).toString(),
+                 QStringLiteral("Concepto"));
+        QCOMPARE(F->lvEuros->model()->index(0, ColConcepto).data().toString(),
+                 QStringLiteral("CONCEPTO COMPLEMENTARIO"));
+        F->lvEuros->selectRow(0);
+        const QString Detalle =
+            TextoAccesible(F->pnlDetalle->focusProxy(), QAccessible::Description);
+        QCOMPARE(Detalle, F->pnlDetalle->Texto());
+        QCOMPARE(Detalle.split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("Movimiento 1 del fichero"),
+                              QStringLiteral("Concepto común 02: ABONARÉS - ENTREGAS - INGRESOS"),
+                              QStringLiteral("CONCEPTO COMPLEMENTARIO"),
+                              QStringLiteral("Importe original: 125,50 Euros")}));
+        QVERIFY(F->pnlDetalle->isVisible());
+    }
+
+    void divisa_data() {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("euros") << Fixture("basico.n43") << "Euros";
+        QTest::newRow("dólares en CP850")
+            << Muestra("dolares_cp850.n43") << QString::fromUtf8("Dólares EE. UU.");
+    }
+    void divisa() {
+        QFETCH(QString, fichero);
+        QFETCH(QString, rotulo);
+        Carga(fichero);
+        QCOMPARE(F->statEuros->text(), rotulo);
+        QVERIFY(!F->statNombre->text().contains(QChar(0x00A5))); // ni una Ñ leída como ¥
+    }
+
+    // Leer como CP850 un fichero en Windows-1252 cambia sus letras; en automático vuelven.
+    void codificacionElegida() {
+        Carga(Muestra("dolares_cp850.n43"));
+        QCOMPARE(F->statNombre->text().trimmed(), QString::fromUtf8("JOSÉ MUÑOZ IBÁÑEZ"));
+        F->cmbCodificacion->setCurrentIndex(1); // Windows-1252
+        emit F->cmbCodificacion->activated(1);
+        QTRY_COMPARE(F->CargasSinTerminar(), 0);
+        QCOMPARE(F->statNombre->text().trimmed(), QString::fromUtf8("JOS\u0090 MU¥OZ IB\u00B5¥EZ"));
+        F->cmbCodificacion->setCurrentIndex(0);
+        emit F->cmbCodificacion->activated(0);
+        QTRY_COMPARE(F->CargasSinTerminar(), 0);
+        QCOMPARE(F->statNombre->text().trimmed(), QString::fromUtf8("JOSÉ MUÑOZ IBÁÑEZ"));
+    }
+
+    // Con una cuenta no hay selector; con tres, cada una con sus cifras y solo sus filas.
+    void unaCuentaSinSelector() {
+        Carga(Fixture("basico.n43"));
+        QVERIFY(!F->cmbCuentas->isVisible());
+        QVERIFY(!F->lblDiferencias->isVisible());
+    }
+
+    void tresCuentas() {
+        Carga(Muestra("tres_cuentas.n43"));
+        QVERIFY(F->cmbCuentas->isVisible());
+        QCOMPARE(F->cmbCuentas->count(), 3);
+        QCOMPARE(F->cmbCuentas->itemText(1),
+                 QString::fromUtf8("2100.0418.0000022222 TALLERES PEÑA SL NÓMINAS (12 "
+                                   "movimientos)"));
+        // El lector de pantalla dice su rótulo y la cuenta elegida.
+        QAccessibleInterface* Selector = QAccessible::queryAccessibleInterface(F->cmbCuentas);
+        QCOMPARE(Selector->text(QAccessible::Value), F->cmbCuentas->itemText(0));
+        const auto Rotulos = Selector->relations(QAccessible::Label);
+        QCOMPARE(Rotulos.size(), 1);
+        QCOMPARE(Rotulos.first().first->text(QAccessible::Name), QStringLiteral("Cuenta:"));
+        QCOMPARE(F->lvEuros->model()->rowCount(), 30);
+        EligeCuenta(2);
+        QCOMPARE(F->statCCC->text(), QStringLiteral("2100.0418.0000033333"));
+        QCOMPARE(F->statEuros->text(), QString::fromUtf8("Dólares EE. UU."));
+        QCOMPARE(F->lvEuros->model()->rowCount(), 8);
+        QCOMPARE(F->Modelo()->Posicion(0), 43); // las posiciones siguen las del fichero
+        const TCuentaLeida* Leida = F->Extracto()->CuentaLeida(2);
+        QVERIFY(Leida);
+        QCOMPARE(F->statENumDebe->text().toLongLong() + F->statENumHaber->text().toLongLong(), 8);
+        QVERIFY(!F->statESaldoFin->text().isEmpty());
+        QVERIFY(!F->lblDiferencias->isVisible());
+    }
+
+    // Ordenar una cuenta no toca las demás; al volver sigue como se dejó.
+    void cadaCuentaConSuOrden() {
+        Carga(Muestra("tres_cuentas.n43"));
+        PulsaTitulo(ColImporteDebe);
+        const QList<int> Ordenada = Posiciones();
+        QVERIFY(Ordenada != QList<int>({}));
+        EligeCuenta(1);
+        QList<int> EnOrden;
+        for (int P = 31; P <= 42; ++P)
+            EnOrden << P;
+        QCOMPARE(Posiciones(), EnOrden);
+        PulsaTitulo(ColImporteDebe); // la primera vez, ascendente también aquí
+        QList<int> Esperada = EnOrden;
+        std::stable_sort(Esperada.begin(), Esperada.end(), [this](int A, int B) {
+            const TModeloMovimientos* M = F->Modelo();
+            const auto Debe = [M](int P) {
+                const int Fila = M->BuscaPosicion(P);
+                return M->EsDebe(Fila) ? M->Centimos(Fila) : 0;
+            };
+            return Debe(A) < Debe(B);
+        });
+        QCOMPARE(Posiciones(), Esperada);
+        EligeCuenta(0);
+        QCOMPARE(Posiciones(), Ordenada);
+    }
+
+    // Las cuentas se pueden elegir mientras aún llegan filas, y la carga acaba entera.
+    void eligeCuentaDuranteLaCarga() {
+        const QString Fichero = FTemporal.filePath(QStringLiteral("cuentas.n43"));
+        QVERIFY(EscribeExtracto(Fichero, {120'000, 30'000, 11}));
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+        QTRY_VERIFY(F->cmbCuentas->count() >= 2);
+        QVERIFY(F->CargasSinTerminar() > 0);
+        EligeCuenta(1);
+        QCOMPARE(F->statCCC->text(), F->Extracto()->Cabecera(1).CodigoCuenta());
+        QTRY_VERIFY_WITH_TIMEOUT(F->CargasSinTerminar() == 0, 60000);
+        QCOMPARE(F->cmbCuentas->count(), 4);
+        QCOMPARE(F->lvEuros->model()->rowCount(), 30'000);
+        QCOMPARE(F->Extracto()->NumMovimientos(), 120'000);
+        QVERIFY(!F->statESaldoFin->text().isEmpty());
+        QVERIFY(!F->lblDiferencias->isVisible());
+    }
+
+    // Lo que no cuadra, en rojo y entero para el lector de pantalla.
+    void totalesQueNoCuadran() {
+        Carga(Fixture("sin_totales.n43"));
+        QVERIFY(F->lblDiferencias->isVisible());
+        QVERIFY(F->lblDiferencias->text().contains(QStringLiteral("Los totales no cuadran: Falta "
+                                                                  "el registro de totales")));
+        QVERIFY(TextoAccesible(F->lblDiferencias, QAccessible::Description)
+                    .contains(QStringLiteral("Falta el registro de totales (tipo 33)")));
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        emit F->lblDiferencias->linkActivated(QStringLiteral("diferencias"));
+        QVERIFY(Aviso.Visto);
+        QVERIFY(Aviso.Texto.contains(QStringLiteral("Falta el registro de totales")));
+    }
+
+    void registrosNoUsados() {
+        Carga(Fixture("tipos_raros.n43"));
+        QVERIFY2(F->lblAvisos->text().contains(QStringLiteral("registros no usados")),
+                 qPrintable(F->lblAvisos->text()));
+    }
+};
+
+int main(int argc, char** argv) {
+    TAplicacion Aplicacion(argc, argv);
+    Aplicacion.IniciaAplicacion();
+    TPruebaExtractoVentana Prueba;
+    return QTest::qExec(&Prueba, argc, argv);
+}
+
+#include "tst_extracto_ventana.moc"
