@@ -12,7 +12,8 @@ objetivos=("$@")
 [ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_lector fuzz_cargador fuzz_exportacion)
 carpeta="$raiz/build-fuzz"
 
-paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev libicu-dev)
+paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libicu-dev
+          libxlsxwriter-dev)
 bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
 
 CXX=clang++-14 cmake -S "$raiz" -B "$carpeta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
