@@ -67,7 +67,7 @@ void TExportaCsv::AcabaExtracto(const TFinExtracto& Fin, TCodificacion) {
 }
 
 QString TExportaCsv::Fallo() const {
-    return FSalida.Fallo() ? QStringLiteral("falló la escritura") : QString();
+    return FSalida.Fallo() ? QStringLiteral("la escritura se cortó") : QString();
 }
 
 // El texto limpio, entre comillas si hace falta.

@@ -116,7 +116,7 @@ void TExportaJson::AcabaExtracto(const TFinExtracto& Fin, TCodificacion Codifica
 }
 
 QString TExportaJson::Fallo() const {
-    return FSalida.Fallo() ? QStringLiteral("falló la escritura") : QString();
+    return FSalida.Fallo() ? QStringLiteral("la escritura se cortó") : QString();
 }
 
 void TExportaJson::AbreObjeto() {

@@ -173,7 +173,7 @@ void TExportaOfx::AcabaExtracto(const TFinExtracto&, TCodificacion) {
 }
 
 QString TExportaOfx::Fallo() const {
-    return FSalida.Fallo() ? QStringLiteral("falló la escritura") : QString();
+    return FSalida.Fallo() ? QStringLiteral("la escritura se cortó") : QString();
 }
 
 QString TExportaOfx::Fitid(const QString& CodigoCuenta, const TMovimiento& M) {

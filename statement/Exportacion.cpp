@@ -126,7 +126,7 @@ TEscrito EscribeLibro(const TPeticionExportacion& P, TLectorExtracto& Lector,
         Escrito.Fallo = QStringLiteral("el libro ha quedado incompleto; puede que no quede sitio "
                                        "para sus ficheros temporales");
     if (Escrito.Fallo.isEmpty() && !CopiaFichero(Libro.fileName(), Destino))
-        Escrito.Fallo = QStringLiteral("falló la escritura");
+        Escrito.Fallo = QStringLiteral("la escritura se cortó");
     return Escrito;
 }
 
@@ -187,7 +187,9 @@ TResultadoExportacion Exporta(const TPeticionExportacion& P, const TPrimeraLectu
         Destino.Descarta();
         return Resultado(
             TEstadoExportacion::DestinoFallido,
-            QStringLiteral("No se ha podido escribir \"%1\": %2.").arg(P.Destino, Escrito.Fallo));
+            QStringLiteral("No se ha podido escribir \"%1\": %2. Puede que el disco esté lleno; no "
+                           "queda ningún fichero a medias y el que hubiera sigue como estaba.")
+                .arg(P.Destino, Escrito.Fallo));
     }
     if (!Destino.Confirma())
         return Resultado(TEstadoExportacion::DestinoFallido, Destino.Error());

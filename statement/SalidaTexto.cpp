@@ -69,7 +69,9 @@ QByteArray TSalidaTexto::Codifica() const {
     if (FJuego == TJuego::Utf8)
         return FTexto.toUtf8();
     QByteArray Bytes(FTexto.size(), Qt::Uninitialized);
+    const auto* Origen = reinterpret_cast<const char16_t*>(FTexto.constData());
+    char* Destino = Bytes.data();
     for (qsizetype I = 0; I < FTexto.size(); ++I)
-        Bytes[I] = ByteWindows1252(FTexto[I].unicode());
+        Destino[I] = Origen[I] < 0x80 ? static_cast<char>(Origen[I]) : ByteWindows1252(Origen[I]);
     return Bytes;
 }
