@@ -21,20 +21,24 @@ QString RellenaEspacios(const QString& Texto, int Ancho, bool PorLaIzquierda) {
 }
 
 QStringList LineasIniciales(const TDatosListado& Datos) {
-    return {
-        QStringLiteral("::DIVISA ") + Datos.Divisa + QStringLiteral(":: Fichero original: ") +
-            Datos.NombreFichero,
-        QString(),
-        QStringLiteral("C.C.C.: ") + Datos.CCC + QStringLiteral(" NOMBRE: ") + Datos.Nombre,
-        QStringLiteral("Fecha Inicial: ") + Datos.FechaIni + QStringLiteral("  Fecha Final: ") +
-            Datos.FechaFin,
-        QString(),
-        QStringLiteral("Saldo Inicial: ") + Datos.SaldoIni,
-        QString(),
-        Cabecera1,
-        Cabecera2,
-        QString(),
-    };
+    QStringList Aviso;
+    if (!Datos.Incompleto.isEmpty())
+        Aviso << QStringLiteral("LISTADO INCOMPLETO: ") + Datos.Incompleto << QString();
+    return Aviso +
+           QStringList{
+               QStringLiteral("::DIVISA ") + Datos.Divisa +
+                   QStringLiteral(":: Fichero original: ") + Datos.NombreFichero,
+               QString(),
+               QStringLiteral("C.C.C.: ") + Datos.CCC + QStringLiteral(" NOMBRE: ") + Datos.Nombre,
+               QStringLiteral("Fecha Inicial: ") + Datos.FechaIni +
+                   QStringLiteral("  Fecha Final: ") + Datos.FechaFin,
+               QString(),
+               QStringLiteral("Saldo Inicial: ") + Datos.SaldoIni,
+               QString(),
+               Cabecera1,
+               Cabecera2,
+               QString(),
+           };
 }
 
 namespace {

@@ -16,6 +16,7 @@ struct TDatosListado {
     QString Divisa = QStringLiteral("EN EUROS"); // lo que sigue a "::DIVISA "
     QString CCC, Nombre, FechaIni, FechaFin;
     QString SaldoIni, SaldoFin, NumDebe, TotalDebe, NumHaber, TotalHaber;
+    QString Incompleto; // por qué faltan movimientos; vacío si la lectura acabó
 };
 
 // Los textos de una cuenta. Sin Leida (la carga no ha acabado o se detuvo en ella), los
@@ -30,7 +31,8 @@ extern const QString Cabecera2;
 // Rellena con blancos hasta Ancho, delante si PorLaIzquierda; nunca recorta.
 QString RellenaEspacios(const QString& Texto, int Ancho, bool PorLaIzquierda);
 
-// Las diez primeras líneas: título, cuenta, fechas, saldo inicial y las dos cabeceras.
+// Las diez primeras líneas: título, cuenta, fechas, saldo inicial y las dos cabeceras;
+// delante, si el listado está incompleto, el aviso y una línea vacía.
 QStringList LineasIniciales(const TDatosListado& Datos);
 // La línea de un movimiento a partir de sus diez textos.
 QString LineaMovimiento(const TTextosFila& Textos);

@@ -2,8 +2,20 @@
 
 #include "Listado.h"
 
+#include <functional>
+#include <limits>
+
 class TLienzoListado;
 class TModeloMovimientos;
+
+// Qué se imprime del listado.
+struct TOpcionesImpresion {
+    bool ConConceptos = false;
+    int Desde = 1; // páginas, desde 1
+    int Hasta = std::numeric_limits<int>::max();
+    // Antes de cada página que se imprime; si devuelve false, la impresión se cancela.
+    std::function<bool(int Pagina)> AlEmpezarPagina;
+};
 
 // Coloca en páginas las líneas del listado: el título, los movimientos en el orden
 // actual del modelo y el cierre; cada página nueva empieza con las dos cabeceras.
@@ -12,18 +24,23 @@ class TImpresionListado {
 public:
     explicit TImpresionListado(TLienzoListado& Lienzo);
 
-    // Con ConConceptos, tras cada movimiento sus conceptos, uno por línea.
-    void Imprime(const TDatosListado& Datos, const TModeloMovimientos& Modelo,
-                 bool ConConceptos = false);
+    // Falso si se canceló.
+    bool Imprime(const TDatosListado& Datos, const TModeloMovimientos& Modelo,
+                 const TOpcionesImpresion& Opciones = {});
+
+    // Páginas que ocupa el listado con esa última línea por página.
+    static int CuentaPaginas(const TDatosListado& Datos, const TModeloMovimientos& Modelo,
+                             bool ConConceptos, int UltimaLinea);
 
 private:
-    void Escribe(const QString& Texto);
-    void EscribeTodas(const QStringList& Lineas);
-    // Si Linea ya no cabe en la página, salta de página, repite las cabeceras y la deja
-    // en la primera libre.
-    void SiguienteLinea(int& Linea, int UltimaLinea);
+    bool Escribe(const QString& Texto);
+    bool EscribeTodas(const QStringList& Lineas);
+    bool EnRango() const;
 
     TLienzoListado& FLienzo;
+    TOpcionesImpresion FOpciones;
     int FLinea = 0;
     int FUltimaLinea = 0;
+    int FPagina = 0;
+    bool FHayPaginaImpresa = false;
 };

@@ -37,9 +37,10 @@ void TLienzoImpresora::Termina() {
     FPintor.end();
 }
 
-// Alto de página en píxeles de la impresora entre el alto de "M", menos 3.
+// Alto de página en píxeles de la impresora entre el alto de "M", menos 3. Sirve también
+// antes de empezar, para contar las páginas.
 int TLienzoImpresora::UltimaLinea() const {
-    return FImpresora->height() / FAltoLinea - 3;
+    return FImpresora->height() / qMax(1, QFontMetrics(FFuente, FImpresora).height()) - 3;
 }
 
 // La línea va por arriba; drawText pide la base del texto.
@@ -49,4 +50,10 @@ void TLienzoImpresora::EscribeLinea(int Linea, const QString& Texto) {
 
 void TLienzoImpresora::NuevaPagina() {
     FImpresora->newPage();
+}
+
+void TLienzoImpresora::Cancela() {
+    FImpresora->abort();
+    if (FPintor.isActive())
+        FPintor.end();
 }

@@ -21,11 +21,12 @@ public:
     int UltimaLinea() const override;
     void EscribeLinea(int Linea, const QString& Texto) override;
     void NuevaPagina() override;
+    void Cancela() override;
 
 private:
     QPrinter* FImpresora;
     QPainter FPintor;
     QFont FFuente;
-    int FAltoLinea = 1;
+    int FAltoLinea = 1; // el de "M" en la impresora, desde Empieza
     int FAscenso = 0;
 };

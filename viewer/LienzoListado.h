@@ -15,4 +15,7 @@ public:
     virtual int UltimaLinea() const = 0;
     virtual void EscribeLinea(int Linea, const QString& Texto) = 0;
     virtual void NuevaPagina() = 0;
+    // Abandona el documento a medias; lo ya mandado a la impresora no se imprime si
+    // ella puede evitarlo.
+    virtual void Cancela() { Termina(); }
 };

@@ -15,6 +15,7 @@
 #include "ModeloMovimientos.h"
 #include "Ordenacion.h"
 #include "PanelDetalle.h"
+#include "Preferencias.h"
 #include "Tipos.h"
 
 #include <QApplication>
@@ -22,13 +23,18 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -321,6 +327,8 @@ void TfrmPrincipal::CreaLista() {
     Titulos->setSectionsClickable(true);
     Titulos->setHighlightSections(false);
     Titulos->setStretchLastSection(true);
+    Titulos->setSortIndicatorShown(true);
+    Titulos->setSortIndicator(-1, Qt::AscendingOrder);
     AjustaColumnas();
 }
 
@@ -414,6 +422,7 @@ void TfrmPrincipal::ConectaEventos() {
     connect(lblDiferencias, &QLabel::linkActivated, this, &TfrmPrincipal::lblDiferenciasClick);
     FondoEuros->installEventFilter(this);
     lvEuros->viewport()->installEventFilter(this);
+    lvEuros->installEventFilter(this);
 }
 
 // --- Eventos de la ventana ---
@@ -462,7 +471,25 @@ bool TfrmPrincipal::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == lvEuros->viewport() && Evento->type() == QEvent::MouseMove &&
         static_cast<QMouseEvent*>(Evento)->buttons() != Qt::NoButton)
         return true;
+    if (Objeto == lvEuros && Evento->type() == QEvent::KeyPress &&
+        EligeExtremo(static_cast<QKeyEvent*>(Evento)))
+        return true;
     return QWidget::eventFilter(Objeto, Evento);
+}
+
+// Inicio y Fin eligen el primer y el último movimiento (no la primera o última columna).
+bool TfrmPrincipal::EligeExtremo(const QKeyEvent* Tecla) {
+    if (Tecla->modifiers() != Qt::NoModifier ||
+        (Tecla->key() != Qt::Key_Home && Tecla->key() != Qt::Key_End))
+        return false;
+    const int Filas = lvEuros->model()->rowCount();
+    if (Filas > 0) {
+        const int Fila = Tecla->key() == Qt::Key_Home ? 0 : Filas - 1;
+        lvEuros->selectionModel()->setCurrentIndex(
+            lvEuros->model()->index(Fila, std::max(0, lvEuros->currentIndex().column())),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    return true;
 }
 
 void TfrmPrincipal::LimpiaPantalla() {
@@ -543,10 +570,37 @@ void TfrmPrincipal::OrdenaListaColumnClick(int Columna) {
     try {
         OrdenaLista(*Modelo(), NumeroIndice, *Sentido);
     } catch (const EConversion& Error) {
+        MuestraIndicadorOrden(); // el que había
         TAplicacion::MuestraError(Error.Mensaje());
         return;
     }
+    FOrdenes[Modelo()] = {Columna, *Sentido};
+    MuestraIndicadorOrden();
     *Sentido = *Sentido == 0 ? 1 : 0;
+}
+
+// El título muestra la columna y el sentido de la última ordenación de la cuenta a la vista.
+void TfrmPrincipal::MuestraIndicadorOrden() {
+    QHeaderView* Titulos = lvEuros->horizontalHeader();
+    const auto Orden = FOrdenes.find(Modelo());
+    if (Orden == FOrdenes.end())
+        Titulos->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        Titulos->setSortIndicator(Orden->second.Columna, Orden->second.Sentido == 0
+                                                             ? Qt::AscendingOrder
+                                                             : Qt::DescendingOrder);
+}
+
+// Las filas que llegaron tras ordenar una cuenta ocupan su sitio: la última ordenación
+// de cada cuenta se repite al acabar la carga, con el mismo sentido.
+void TfrmPrincipal::ReordenaTrasCarga() {
+    for (const auto& [Lista, Orden] : FOrdenes) {
+        try {
+            OrdenaLista(*Lista, Orden.Columna, Orden.Sentido);
+        } catch (const EConversion& Error) {
+            TAplicacion::MuestraError(Error.Mensaje());
+        }
+    }
 }
 
 // La fila elegida, con el ratón o con las flechas, sube a ser la primera visible.
@@ -570,12 +624,29 @@ void TfrmPrincipal::Imprimir() {
 }
 
 // Qt no avisa de que falte impresora: sin ninguna, el diálogo ofrece el PDF.
+// Se imprime lo leído entero: si la carga sigue, se espera a que acabe.
 void TfrmPrincipal::ImprimeListado(QTableView* List) {
+    if (!EsperaFinCarga())
+        return;
+    const auto* Lista = static_cast<const TModeloMovimientos*>(List->model());
+    const TDatosListado Datos = DatosListado();
+    TOpcionesImpresion Opciones;
+    Opciones.ConConceptos = chkConceptos->isChecked();
     QPrintDialog* Dialogo = dmDatos->dlgImprimir;
-    Dialogo->setOptions(QAbstractPrintDialog::PrintToFile);
+    Dialogo->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+    const int Paginas = TImpresionListado::CuentaPaginas(
+        Datos, *Lista, Opciones.ConConceptos, CreaLienzo(Dialogo->printer())->UltimaLinea());
+    Dialogo->setMinMax(1, Paginas);
+    Dialogo->printer()->setPrintRange(QPrinter::AllPages); // el rango de la vez anterior no
+    Dialogo->printer()->setFromTo(0, 0);
     if (Dialogo->exec() != QDialog::Accepted)
         return;
-    const std::unique_ptr<TLienzoListado> Lienzo = CreaLienzo(Dialogo->printer());
+    QPrinter* Impresora = Dialogo->printer();
+    if (Impresora->printRange() == QPrinter::PageRange) {
+        Opciones.Desde = Impresora->fromPage();
+        Opciones.Hasta = Impresora->toPage();
+    }
+    const std::unique_ptr<TLienzoListado> Lienzo = CreaLienzo(Impresora);
     QCoreApplication::processEvents();
     PonOcupado();
     if (!Lienzo->Empieza()) {
@@ -584,10 +655,45 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
                               QStringLiteral("Imposible inicializar la impresora"));
         return;
     }
-    const auto* Lista = static_cast<const TModeloMovimientos*>(List->model());
-    TImpresionListado(*Lienzo).Imprime(DatosListado(), *Lista, chkConceptos->isChecked());
-    Lienzo->Termina();
+    // Las páginas se cuentan de nuevo con la impresora elegida.
+    const int Total =
+        std::min(Opciones.Hasta, TImpresionListado::CuentaPaginas(
+                                     Datos, *Lista, Opciones.ConConceptos, Lienzo->UltimaLinea()));
+    QProgressDialog Progreso(this);
+    Progreso.setWindowTitle(TituloVentana);
+    Progreso.setWindowModality(Qt::ApplicationModal);
+    Progreso.setMinimumDuration(500);
+    Progreso.setRange(std::max(0, Opciones.Desde - 1), Total);
+    Opciones.AlEmpezarPagina = [&Progreso, Total](int Pagina) {
+        Progreso.setLabelText(QStringLiteral("Imprimiendo página %1 de %2").arg(Pagina).arg(Total));
+        Progreso.setValue(Pagina - 1);
+        // Con el aviso a la vista, la ventana se repinta y Cancelar responde.
+        QCoreApplication::processEvents(Progreso.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+        return !Progreso.wasCanceled();
+    };
+    if (TImpresionListado(*Lienzo).Imprime(Datos, *Lista, Opciones))
+        Lienzo->Termina();
+    else
+        Lienzo->Cancela();
     QuitaOcupado();
+}
+
+// Espera, a la vista y con Cancelar, a que acabe la carga en curso. Falso si se cancela.
+bool TfrmPrincipal::EsperaFinCarga() {
+    if (!FCargaActual)
+        return true;
+    QProgressDialog Espera(QStringLiteral("Esperando a que acabe la lectura del extracto para "
+                                          "imprimirlo entero..."),
+                           QStringLiteral("Cancelar"), 0, 0, this);
+    Espera.setObjectName(QStringLiteral("dlgEsperaCarga"));
+    Espera.setWindowTitle(TituloVentana);
+    Espera.setWindowModality(Qt::ApplicationModal);
+    Espera.setMinimumDuration(0);
+    Espera.setValue(0);
+    while (FCargaActual && !Espera.wasCanceled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !FCargaActual;
 }
 
 // La cuenta a la vista, con los mismos textos que la ventana.
@@ -595,8 +701,14 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
 TDatosListado TfrmPrincipal::DatosListado() const {
     if (!FExtracto || FCuenta >= FExtracto->NumCuentas())
         return {};
-    return DatosDeCuenta(FExtracto->Nombre(), FExtracto->Cabecera(FCuenta),
-                         FExtracto->CuentaLeida(FCuenta));
+    TDatosListado Datos = DatosDeCuenta(FExtracto->Nombre(), FExtracto->Cabecera(FCuenta),
+                                        FExtracto->CuentaLeida(FCuenta));
+    const TResumenExtracto* Resumen = FExtracto->Resumen();
+    if (Resumen && Resumen->Fin.Error.Hay)
+        Datos.Incompleto = QStringLiteral("la lectura se detuvo en la %1; faltan los "
+                                          "movimientos siguientes.")
+                               .arg(Resumen->Fin.Error.Texto());
+    return Datos;
 }
 
 void TfrmPrincipal::MuestraAcerca() {
@@ -627,13 +739,27 @@ bool TfrmPrincipal::AbreFichero() {
     return true;
 }
 
+// Empieza donde se abrió el último extracto, con los extractos como primer filtro.
 void TfrmPrincipal::PreparaDialogoAbrir() {
     dmDatos->RenuevaDialogoAbrir();
     QFileDialog* Dialogo = dmDatos->dlgAbrir;
     Dialogo->setWindowTitle(QStringLiteral("Escoger fichero de Movimientos"));
-    Dialogo->setDirectory(RutaAplicacion);
+    Dialogo->setDirectory(Preferencias::CarpetaInicial());
     // "*" y no "*.*": aquí un nombre sin punto también es un fichero.
-    Dialogo->setNameFilters({QStringLiteral("Todos (*)")});
+    Dialogo->setNameFilters(
+        {QStringLiteral("Extractos AEB43 (*.n43 *.N43 *.aeb43 *.c43 *.q43 *.txt)"),
+         QStringLiteral("Todos (*)")});
+    // Tras escribir una carpeta y Intro, la lista de sugerencias no se queda encima
+    // quitándole las teclas al diálogo.
+    const auto OcultaSugerencias = [Dialogo] {
+        for (QCompleter* Sugerencias : Dialogo->findChildren<QCompleter*>())
+            Sugerencias->popup()->hide();
+    };
+    connect(Dialogo, &QFileDialog::directoryEntered, Dialogo, OcultaSugerencias);
+    if (auto* Nombre = Dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(Nombre, &QLineEdit::returnPressed, Dialogo, [Dialogo, OcultaSugerencias] {
+            QTimer::singleShot(0, Dialogo, OcultaSugerencias);
+        });
 }
 
 void TfrmPrincipal::AbreFicheroElegido(const QString& Nombre) {
@@ -668,10 +794,12 @@ bool TfrmPrincipal::CargaFichero(const QString& Nombre) {
     LimpiaPantalla();
     CambiaExtracto(Nuevo);
     ArrancaCarga();
+    Preferencias::GuardaUltimaCarpeta(QFileInfo(Nombre).absolutePath());
     return true;
 }
 
 void TfrmPrincipal::CambiaExtracto(TExtracto* Nuevo) {
+    FOrdenes.clear();
     delete FExtracto;
     FExtracto = Nuevo;
     FCuenta = 0;
@@ -720,6 +848,7 @@ void TfrmPrincipal::MuestraCuenta(int Cuenta) {
     connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmPrincipal::lvEurosSelectItem);
     pnlDetalle->Vacia();
+    MuestraIndicadorOrden();
     MuestraResumen();
 }
 
@@ -809,6 +938,7 @@ void TfrmPrincipal::FinCarga(TThread* Sender) {
         return;
     FCargaActual = nullptr;
     Modelo()->AnunciaFilas();
+    ReordenaTrasCarga();
     QuitaOcupado();
     lvEuros->setFocus();
     const auto* Carga = static_cast<const TListaEur*>(Sender);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QItemSelection;
+class QKeyEvent;
 class TExtracto;
 class TModeloMovimientos;
 class TPanelDetalle;
@@ -121,6 +123,9 @@ private:
     void MuestraResumen();
     void MuestraAvisos();
     void FinCarga(TThread* Sender);
+    void MuestraIndicadorOrden();
+    void ReordenaTrasCarga();
+    bool EligeExtremo(const QKeyEvent* Tecla);
     void AbandonaCargas();
     bool CompruebaFicheroAbierto();
     void PreparaDialogoAbrir();
@@ -133,6 +138,7 @@ private:
 
     void Imprimir();
     void ImprimeListado(QTableView* List);
+    bool EsperaFinCarga();
     TDatosListado DatosListado() const;
     void MuestraAcerca();
 
@@ -146,6 +152,12 @@ private:
     TModeloMovimientos* FModeloVacio;
     TExtracto* FExtracto = nullptr;
     int FCuenta = 0; // la cuenta a la vista
+    // La última ordenación de cada cuenta: columna y sentido usado.
+    struct TOrden {
+        int Columna;
+        int Sentido;
+    };
+    std::map<TModeloMovimientos*, TOrden> FOrdenes;
     // La carga en curso; las abandonadas siguen vivas hasta que acaban.
     TListaEur* FCargaActual = nullptr;
     std::vector<QPointer<TThread>> FCargas;

@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QList>
 #include <QStringList>
+#include <QTest>
 
 // Lo que se dibujó: el texto de cada línea de cada página y lo que no cuadra.
 struct TGrabacion {
     bool Empezado = false;
     bool Terminado = false;
+    bool Cancelado = false;
     bool CursorOcupado = false;
     QList<QStringList> Paginas;
     QStringList Fallos;
@@ -43,9 +45,20 @@ public:
         Pagina[Linea] = Texto;
     }
     void NuevaPagina() override { G.Paginas.append(QStringList()); }
+    void Cancela() override { G.Cancelado = true; }
 
 private:
     TGrabacion& G;
     int FUltima;
     bool FPuedeEmpezar;
+};
+
+// Como el grabado, pero cada página tarda: el listado largo da tiempo a ver el progreso.
+class TLienzoLento : public TLienzoGrabado {
+public:
+    using TLienzoGrabado::TLienzoGrabado;
+    void NuevaPagina() override {
+        QTest::qSleep(5);
+        TLienzoGrabado::NuevaPagina();
+    }
 };

@@ -99,6 +99,82 @@ private slots:
         TImpresionListado(Lienzo).Imprime(Datos(), Modelo);
         QCOMPARE(Grabacion.Fallos, QStringList());
         QCOMPARE(Grabacion.Paginas, esperado);
+        // Las páginas contadas de antemano son las que salen.
+        QCOMPARE(TImpresionListado::CuentaPaginas(Datos(), Modelo, false, ultima), esperado.size());
+    }
+
+    // Solo las páginas pedidas, cada una como en el listado entero.
+    void rangoDePaginas_data() {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("hasta");
+        QTest::newRow("la segunda") << 2 << 2;
+        QTest::newRow("de la segunda al final") << 2 << 3;
+        QTest::newRow("la primera") << 1 << 1;
+        QTest::newRow("más allá del final") << 3 << 9;
+    }
+    void rangoDePaginas() {
+        QFETCH(int, desde);
+        QFETCH(int, hasta);
+        TModeloMovimientos Modelo;
+        LlenaModelo(Modelo, 20);
+        TGrabacion Entero, Parte;
+        TLienzoGrabado LienzoEntero(Entero, 13), LienzoParte(Parte, 13);
+        Entero.Paginas = Parte.Paginas = {QStringList()};
+        TImpresionListado(LienzoEntero).Imprime(Datos(), Modelo);
+        TOpcionesImpresion Opciones;
+        Opciones.Desde = desde;
+        Opciones.Hasta = hasta;
+        QVERIFY(TImpresionListado(LienzoParte).Imprime(Datos(), Modelo, Opciones));
+        QCOMPARE(Parte.Fallos, QStringList());
+        QCOMPARE(Parte.Paginas, Entero.Paginas.mid(desde - 1, hasta - desde + 1));
+    }
+
+    // Cancelar al empezar una página deja las anteriores y no sigue.
+    void cancelar() {
+        TModeloMovimientos Modelo;
+        LlenaModelo(Modelo, 20);
+        TGrabacion Grabacion;
+        TLienzoGrabado Lienzo(Grabacion, 13);
+        Grabacion.Paginas = {QStringList()};
+        QList<int> Avisadas;
+        TOpcionesImpresion Opciones;
+        Opciones.AlEmpezarPagina = [&Avisadas](int Pagina) {
+            Avisadas << Pagina;
+            return Pagina < 3;
+        };
+        QVERIFY(!TImpresionListado(Lienzo).Imprime(Datos(), Modelo, Opciones));
+        QCOMPARE(Avisadas, (QList<int>{1, 2, 3}));
+        QCOMPARE(Grabacion.Paginas.size(), 2);
+    }
+
+    // Con conceptos, cada uno en su línea tras el movimiento, cinco blancos delante.
+    void conConceptos() {
+        TModeloMovimientos Modelo;
+        TMovimiento M;
+        M.Oficina = "0001";
+        M.Posicion = 1;
+        M.Conceptos = {"COMPRA TARJ. 5402 MERCADONA", "VALENCIA"};
+        Modelo.AnadeFila(M);
+        TGrabacion Grabacion;
+        TLienzoGrabado Lienzo(Grabacion, 60);
+        Grabacion.Paginas = {QStringList()};
+        TOpcionesImpresion Opciones;
+        Opciones.ConConceptos = true;
+        TImpresionListado(Lienzo).Imprime(Datos(), Modelo, Opciones);
+        const int Primera = static_cast<int>(Iniciales().size());
+        QCOMPARE(Grabacion.Paginas[0].mid(Primera + 1, 2),
+                 (QStringList{"     COMPRA TARJ. 5402 MERCADONA", "     VALENCIA"}));
+        QCOMPARE(TImpresionListado::CuentaPaginas(Datos(), Modelo, true, 60), 1);
+    }
+
+    // El aviso de listado incompleto va en las primeras líneas.
+    void incompleto() {
+        TDatosListado D = Datos();
+        D.Incompleto = QStringLiteral("la lectura se detuvo en la línea 4");
+        const QStringList Lineas = Listado::LineasIniciales(D);
+        QCOMPARE(Lineas.mid(0, 2),
+                 (QStringList{"LISTADO INCOMPLETO: la lectura se detuvo en la línea 4", ""}));
+        QCOMPARE(Lineas.mid(2), Iniciales());
     }
 
     // Las filas salen en el orden actual del modelo, no en el del fichero.

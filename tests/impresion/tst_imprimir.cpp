@@ -15,8 +15,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -307,6 +310,108 @@ private slots:
         RespondeImpresion([](QPrintDialog* Dialogo) { Dialogo->reject(); });
         Imprime();
         QVERIFY(NadaImpreso());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Imprimir durante la carga espera, a la vista, a que acabe, y sale entero.
+    void esperaALaCarga() {
+        const QString Fichero = FTemporal.filePath(QStringLiteral("durante.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 60'000;
+        QVERIFY(EscribeExtracto(Fichero, Opciones));
+        FUltimaLinea = 100'000;
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+        QVERIFY(F->CargasSinTerminar() > 0);
+        bool EsperaVista = false;
+        QTimer Mira;
+        connect(&Mira, &QTimer::timeout, [&EsperaVista] {
+            auto* Espera = QApplication::activeModalWidget();
+            EsperaVista = EsperaVista || (Espera && Espera->objectName() == "dlgEsperaCarga");
+        });
+        Mira.start(5);
+        RespondeImpresion([this](QPrintDialog* Dialogo) {
+            QCOMPARE(F->CargasSinTerminar(), 0); // el diálogo sale tras la carga
+            EligePdf(Dialogo, Pdf("durante.pdf"));
+        });
+        Imprime();
+        QVERIFY(EsperaVista);
+        QCOMPARE(G.Paginas.size(), 1);
+        const QStringList& Lineas = G.Paginas[0];
+        QCOMPARE(Lineas.size(), 10 + 60'000 + 2);
+        QVERIFY(Lineas.last().startsWith(QStringLiteral("Saldo Final: ")));
+        QVERIFY(!Lineas.last().contains(QStringLiteral("Total Debe:  ")));
+    }
+
+    // Cancelar la espera no imprime nada.
+    void cancelaLaEspera() {
+        const QString Fichero = FTemporal.filePath(QStringLiteral("cancela.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 90'000;
+        QVERIFY(EscribeExtracto(Fichero, Opciones));
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+        RespondeModal<QProgressDialog>([](QProgressDialog* Espera) { Espera->cancel(); });
+        Imprime();
+        QVERIFY(!FDialogoVisto);
+        QVERIFY(NadaImpreso());
+        QTRY_COMPARE(F->CargasSinTerminar(), 0);
+    }
+
+    // Una carga detenida lo dice en las primeras líneas del listado.
+    void listadoIncompleto() {
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        Carga(Fixture("importe_letras.n43"));
+        QTRY_VERIFY(Aviso.Visto);
+        AceptaImpresion(Pdf("incompleto.pdf"));
+        Imprime();
+        QCOMPARE(G.Paginas.size(), 1);
+        QVERIFY2(G.Paginas[0][0].startsWith(
+                     QStringLiteral("LISTADO INCOMPLETO: la lectura se detuvo en la línea 4, ")),
+                 qPrintable(G.Paginas[0][0]));
+        QCOMPARE(G.Paginas[0][1], QString());
+        QVERIFY(G.Paginas[0][2].startsWith(QStringLiteral("::DIVISA EN EUROS::")));
+    }
+
+    // El diálogo sabe cuántas páginas hay, y se imprime solo el rango elegido.
+    void rangoDePaginas() {
+        const QString Fichero = Fixture("basico.n43");
+        Carga(Fichero);
+        FUltimaLinea = 11; // dos páginas
+        int Maxima = 0;
+        RespondeImpresion([&Maxima, this](QPrintDialog* Dialogo) {
+            Maxima = Dialogo->maxPage();
+            Dialogo->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+            Dialogo->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(2);
+            Dialogo->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(2);
+            EligePdf(Dialogo, Pdf("rango.pdf"));
+        });
+        Imprime();
+        QCOMPARE(Maxima, 2);
+        QCOMPARE(G.Paginas, TPaginas{Cabeceras + ListadoBasico(Fichero).mid(12)});
+    }
+
+    // Un listado largo dice por qué página va, y Cancelar lo detiene.
+    void progresoYCancelar() {
+        const QString Fichero = FTemporal.filePath(QStringLiteral("paginas.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 3'000;
+        QVERIFY(EscribeExtracto(Fichero, Opciones));
+        Carga(Fichero);
+        FUltimaLinea = 11; // cientos de páginas
+        TfrmPrincipal::CreaLienzo = [this](QPrinter*) {
+            return std::make_unique<TLienzoLento>(G, FUltimaLinea);
+        };
+        QString Texto;
+        RespondeModal<QProgressDialog>([&Texto](QProgressDialog* Progreso) {
+            Texto = Progreso->labelText();
+            Progreso->cancel();
+        });
+        AceptaImpresion(Pdf("paginas.pdf"));
+        Imprime();
+        QVERIFY2(Texto.startsWith(QStringLiteral("Imprimiendo página ")), qPrintable(Texto));
+        QVERIFY2(Texto.endsWith(QStringLiteral(" de 301")), qPrintable(Texto));
+        QVERIFY(G.Cancelado);
+        QVERIFY(G.Paginas.size() < 301);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

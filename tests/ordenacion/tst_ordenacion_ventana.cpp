@@ -1,5 +1,6 @@
 #include "Aplicacion.h"
 #include "Datos.h"
+#include "GeneradorExtractos.h"
 #include "ModeloMovimientos.h"
 #include "Principal.h"
 
@@ -7,6 +8,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -46,6 +48,8 @@ void CierraSiguienteMensaje(TMensaje& Mensaje) {
 
 class TPruebaOrdenacionVentana : public QObject {
     Q_OBJECT
+
+    QTemporaryDir FTemporal;
 
     std::unique_ptr<TdmDatos> FDatos;
     std::unique_ptr<TfrmPrincipal> F;
@@ -185,6 +189,45 @@ private slots:
         Abre("orden_ejemplos.n43", 6);
         PulsaTitulo(ColDocumento);
         QCOMPARE(Nombres(), (QStringList{"E", "F", "A", "C", "B", "D"}));
+    }
+
+    // Inicio y Fin eligen el primer y el último movimiento, que sube arriba como al pulsarlo.
+    void inicioYFin() {
+        Abre("orden_lista.n43", 120);
+        PulsaFila(5);
+        QTest::keyClick(F->lvEuros, Qt::Key_End);
+        QCOMPARE(Elegidas(), QList<int>{119});
+        QCOMPARE(F->lvEuros->currentIndex().row(), 119);
+        QTest::keyClick(F->lvEuros, Qt::Key_Home);
+        CompruebaArriba(0);
+        QTest::keyClick(F->lvEuros, Qt::Key_PageDown); // Av Pág sigue como siempre
+        QVERIFY(F->lvEuros->currentIndex().row() > 0);
+    }
+
+    // Ordenar mientras llegan filas: al acabar, la lista entera está en ese orden y el
+    // título muestra la columna y el sentido.
+    void ordenarDuranteLaCarga() {
+        const QString Fichero = FTemporal.filePath(QStringLiteral("durante.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 80'000;
+        QVERIFY(EscribeExtracto(Fichero, Opciones));
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+        QTRY_VERIFY(Lista()->rowCount() > 0);
+        QVERIFY(F->CargasSinTerminar() > 0);
+        PulsaTitulo(ColImporteDebe);
+        QTRY_VERIFY_WITH_TIMEOUT(F->CargasSinTerminar() == 0, 60000);
+        const TModeloMovimientos* M = F->Modelo();
+        QCOMPARE(M->NumFilas(), 80'000);
+        for (int Fila = 1; Fila < M->NumFilas(); ++Fila) {
+            const auto Debe = [M](int F) { return M->EsDebe(F) ? M->Centimos(F) : 0; };
+            QVERIFY2(Debe(Fila - 1) <= Debe(Fila), qPrintable(QString::number(Fila)));
+        }
+        QHeaderView* Titulos = F->lvEuros->horizontalHeader();
+        QVERIFY(Titulos->isSortIndicatorShown());
+        QCOMPARE(Titulos->sortIndicatorSection(), int(ColImporteDebe));
+        QCOMPARE(Titulos->sortIndicatorOrder(), Qt::AscendingOrder);
+        PulsaTitulo(ColImporteDebe); // el siguiente clic sigue siendo descendente
+        QCOMPARE(Titulos->sortIndicatorOrder(), Qt::DescendingOrder);
     }
 
     void filaPulsadaSubeArriba() {

@@ -4,17 +4,22 @@
 #include "GeneradorExtractos.h"
 #include "Modales.h"
 #include "ModeloMovimientos.h"
+#include "Preferencias.h"
 #include "Principal.h"
 #include "Tipos.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -200,23 +205,28 @@ private slots:
         QCOMPARE(Encontrada->font().pointSize(), 8);
     }
 
+    // Cada campo muestra entero su valor más largo posible en la letra de verdad.
     void campos_data() {
         QTest::addColumn<QString>("nombre");
-        QTest::addColumn<int>("caracteres");
-        QTest::newRow("fecha inicial") << "statFechaIni" << 8;
-        QTest::newRow("fecha final") << "statFechaFin" << 8;
-        QTest::newRow("cuenta") << "statCCC" << 20;
-        QTest::newRow("nombre") << "statNombre" << 26;
-        QTest::newRow("saldo inicial") << "statESaldoIni" << 19;
-        QTest::newRow("saldo final") << "statESaldoFin" << 19;
-        QTest::newRow("apuntes debe") << "statENumDebe" << 5;
-        QTest::newRow("total debe") << "statETotalDebe" << 19;
-        QTest::newRow("apuntes haber") << "statENumHaber" << 5;
-        QTest::newRow("total haber") << "statETotalHaber" << 19;
+        QTest::addColumn<QString>("mayor");
+        const QString Fecha = "31/12/99", Importe = "-999.999.999.999,99";
+        QTest::newRow("fecha inicial") << "statFechaIni" << Fecha;
+        QTest::newRow("fecha final") << "statFechaFin" << Fecha;
+        QTest::newRow("cuenta") << "statCCC"
+                                << "WWWW.WWWW.WWWWWWWWWW";
+        QTest::newRow("nombre") << "statNombre" << QString(26, QLatin1Char('W'));
+        QTest::newRow("saldo inicial") << "statESaldoIni" << Importe;
+        QTest::newRow("saldo final") << "statESaldoFin" << Importe;
+        QTest::newRow("apuntes debe") << "statENumDebe"
+                                      << "99.999";
+        QTest::newRow("total debe") << "statETotalDebe" << Importe;
+        QTest::newRow("apuntes haber") << "statENumHaber"
+                                       << "99.999";
+        QTest::newRow("total haber") << "statETotalHaber" << Importe;
     }
     void campos() {
         QFETCH(QString, nombre);
-        QFETCH(int, caracteres);
+        QFETCH(QString, mayor);
         auto* Campo = F->findChild<QLabel*>(nombre);
         QVERIFY(Campo);
         QVERIFY(Campo->text().isEmpty());
@@ -225,9 +235,11 @@ private slots:
         QCOMPARE(Campo->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(Campo->font().styleHint(), QFont::TypeWriter);
         QCOMPARE(Campo->font().pointSize(), 8);
-        // Tamaño fijo: caben sus caracteres y no cambia con la ventana.
-        const int Ancho = QFontMetrics(Campo->font()).horizontalAdvance(QString(caracteres, '0'));
-        QVERIFY(Campo->contentsRect().width() >= Ancho);
+        // Tamaño fijo: cabe su valor más largo y no cambia con la ventana.
+        const int Ancho = QFontMetrics(Campo->font()).horizontalAdvance(mayor);
+        QVERIFY2(
+            Campo->contentsRect().width() >= Ancho,
+            qPrintable(QStringLiteral("%1 < %2").arg(Campo->contentsRect().width()).arg(Ancho)));
         QCOMPARE(Campo->minimumWidth(), Campo->maximumWidth());
     }
 
@@ -339,7 +351,36 @@ private slots:
         QTRY_COMPARE(F->pnlimage->pos(), Centrado(F->pnlimage, F->FondoEuros));
     }
 
+    // La vez siguiente, el diálogo empieza en la carpeta del último extracto abierto, y
+    // escribir una carpeta con Intro no deja la lista de sugerencias encima.
+    void abreEnLaUltimaCarpeta() {
+        Abre(Fixture("basico.n43"));
+        QTRY_VERIFY(CargaAcabada());
+        QString Carpeta;
+        bool SugerenciasOcultas = false;
+        RespondeModal<QFileDialog>([&](QFileDialog* Dialogo) {
+            Carpeta = Dialogo->directory().absolutePath();
+            auto* Nombre = Dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QTest::keyClicks(Nombre, FTemporal.path());
+            QTest::keyClick(Nombre, Qt::Key_Return);
+            const auto Ocultas = [Dialogo] {
+                for (QCompleter* Sugerencias : Dialogo->findChildren<QCompleter*>()) {
+                    if (Sugerencias->popup()->isVisible())
+                        return false;
+                }
+                return true;
+            };
+            QTest::qWait(300); // lo que tarda en leerse la carpeta
+            SugerenciasOcultas = Ocultas() && Dialogo->isVisible();
+            Dialogo->reject();
+        });
+        QTest::mouseClick(F->btnAbrirFichero, Qt::LeftButton);
+        QCOMPARE(Carpeta, QFileInfo(Fixture("basico.n43")).absolutePath());
+        QVERIFY(SugerenciasOcultas);
+    }
+
     void abreFichero() {
+        Preferencias::GuardaUltimaCarpeta(QString()); // como la primera vez
         QString Titulo, Carpeta;
         QStringList Filtros;
         bool Nativo = true;
@@ -354,8 +395,12 @@ private slots:
         // La cabecera se ve al volver del botón; las filas llegan después.
         QCOMPARE(Cabecera(), CabeceraBasico);
         QCOMPARE(Titulo, QStringLiteral("Escoger fichero de Movimientos"));
-        QCOMPARE(Carpeta, RutaAplicacion);
-        QCOMPARE(Filtros, QStringList{"Todos (*)"});
+        // La carpeta personal (o sus Documentos), no la del programa.
+        const QString Documentos =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(Carpeta, (QDir(Documentos).exists() ? Documentos : QDir::homePath()) + '/');
+        QCOMPARE(Filtros, (QStringList{"Extractos AEB43 (*.n43 *.N43 *.aeb43 *.c43 *.q43 *.txt)",
+                                       "Todos (*)"}));
         QVERIFY(!Nativo);
         QVERIFY(F->Extracto());
         QCOMPARE(F->Extracto()->Nombre(), Fixture("basico.n43"));
