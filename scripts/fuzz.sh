@@ -13,7 +13,7 @@ objetivos=("$@")
 carpeta="$raiz/build-fuzz"
 
 paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libicu-dev
-          libxlsxwriter-dev)
+          libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev)
 bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
 
 CXX=clang++-14 cmake -S "$raiz" -B "$carpeta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
