@@ -45,6 +45,7 @@ void TExportaCsv::EscribeMovimiento(const TMovimiento& M) {
     AgregaCampo(M.Referencia2);
     const qsizetype Desde = NuevoCampo().size();
     AgregaConceptos(FSalida.Texto(), M.Conceptos);
+    NeutralizaFormula(Desde);
     EntrecomillaDesde(Desde);
     AgregaCampo(FDivisa);
     AgregaCentimos(FSaldo);
@@ -74,6 +75,7 @@ QString TExportaCsv::Fallo() const {
 void TExportaCsv::AgregaCampo(QStringView Texto) {
     const qsizetype Desde = NuevoCampo().size();
     AgregaLimpio(FSalida.Texto(), Texto);
+    NeutralizaFormula(Desde);
     EntrecomillaDesde(Desde);
 }
 
@@ -81,7 +83,17 @@ void TExportaCsv::AgregaCampo(QStringView Texto) {
 void TExportaCsv::AgregaFecha(const TFecha& Fecha) {
     const qsizetype Desde = NuevoCampo().size();
     AgregaFechaDiaMesAno(FSalida.Texto(), Fecha);
+    NeutralizaFormula(Desde);
     EntrecomillaDesde(Desde);
+}
+
+// Un texto del banco (o de quien ordenó la transferencia) que empieza como una fórmula
+// (=, +, -, @) lleva delante un apóstrofo: la hoja de cálculo lo muestra como texto en vez
+// de calcularlo. Los importes no pasan por aquí: siguen siendo números.
+void TExportaCsv::NeutralizaFormula(qsizetype Desde) {
+    QString& Fila = FSalida.Texto();
+    if (Desde < Fila.size() && QStringView(u"=+-@\t\r").contains(Fila[Desde]))
+        Fila.insert(Desde, u'\'');
 }
 
 // El campo que empieza en Desde, entre comillas y con las suyas dobladas si lleva

@@ -24,6 +24,7 @@ private:
     void AgregaCampo(QStringView Texto);
     void AgregaFecha(const TFecha& Fecha);
     void EntrecomillaDesde(qsizetype Desde);
+    void NeutralizaFormula(qsizetype Desde);
     void AgregaCentimos(qint64 Centimos);
     QString& NuevoCampo();
     void AcabaFila();

@@ -177,6 +177,16 @@ std::pair<QString, QString> NombreYNota(const TMovimiento& M) {
     return {Limpio(Nombre.left(32)), ConceptosUnidos(M.Conceptos, Cabe ? Primero + 1 : Primero)};
 }
 
+// Un texto que empieza como una fórmula sale con un apóstrofo delante: la hoja de
+// cálculo lo muestra en vez de calcularlo.
+QString SinFormula(const QString& Texto) {
+    return !Texto.isEmpty() && QStringLiteral("=+-@").contains(Texto[0]) ? u'\'' + Texto : Texto;
+}
+
+QString TextoCsv(const QString& Texto) {
+    return SinFormula(Limpio(Texto));
+}
+
 } // namespace
 
 class TPruebaExportacionFormatos : public QObject {
@@ -228,13 +238,14 @@ private slots:
                 QCOMPARE(Fila.size(), 13);
                 QCOMPARE(Fila.mid(0, 6),
                          QStringList({C.Cabecera.CodigoCuenta(), FechaCsv(M.FechaOperacion),
-                                      FechaCsv(M.FechaValor), Limpio(M.Oficina),
-                                      Limpio(M.ConceptoComun), Limpio(M.ConceptoPropio)}));
+                                      FechaCsv(M.FechaValor), TextoCsv(M.Oficina),
+                                      TextoCsv(M.ConceptoComun), TextoCsv(M.ConceptoPropio)}));
                 QCOMPARE(CentimosDe(Fila[6], Decimal), M.Importe());
-                QCOMPARE(Fila.mid(7, 5),
-                         QStringList({Limpio(M.Documento), Limpio(M.Referencia1),
-                                      Limpio(M.Referencia2), ConceptosUnidos(M.Conceptos),
-                                      DivisaAlfabetica(C.Cabecera.Divisa)}));
+                QCOMPARE(
+                    Fila.mid(7, 5),
+                    QStringList({TextoCsv(M.Documento), TextoCsv(M.Referencia1),
+                                 TextoCsv(M.Referencia2), SinFormula(ConceptosUnidos(M.Conceptos)),
+                                 DivisaAlfabetica(C.Cabecera.Divisa)}));
                 QCOMPARE(CentimosDe(Fila[12], Decimal), Saldo);
             }
         }
