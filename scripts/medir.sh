@@ -9,4 +9,5 @@ cd "$raiz/build"
 ./bench_lectura "$carpeta"
 QT_QPA_PLATFORM=offscreen ./bench_ventana "$carpeta" 2>/dev/null
 QT_QPA_PLATFORM=offscreen ./bench_ordenacion "$carpeta" 2>/dev/null
+QT_QPA_PLATFORM=offscreen ./bench_grafico 2>/dev/null
 ./bench_exportacion "$carpeta"

@@ -2,8 +2,6 @@
 
 #include "Conversiones.h"
 
-#include <map>
-
 namespace {
 
 // Suma que da la vuelta en vez de desbordar, como el saldo de la lista.
@@ -37,6 +35,7 @@ void TSerieSaldo::Anade(const QDate& FechaOperacion, qint64 Importe, int Posicio
             ++FSinFechaAlPrincipio;
     }
     FPuntos.push_back({SumaSinDesbordar(FPuntos.back().Saldo, Importe), FUltimoDia, Posicion});
+    SumaAlMes(FUltimoDia, Importe);
     const qint64 Saldo = FPuntos.back().Saldo;
     if (Saldo < FPuntos[FMinimo].Saldo)
         FMinimo = FPuntos.size() - 1;
@@ -49,6 +48,10 @@ void TSerieSaldo::PonFechaAlPrincipio(qint32 Dia) {
     for (TPuntoSaldo& Punto : FPuntos)
         Punto.Dia = Dia;
     FSinFechaAlPrincipio = 0;
+    TMesSaldo& Mes = FMeses[ClaveMes(Dia)]; // el del saldo inicial, aunque no tenga nada
+    Mes.Debe = FPendiente.Debe;
+    Mes.Haber = FPendiente.Haber;
+    FPendiente = {};
 }
 
 std::vector<TPuntoSaldo> TSerieSaldo::Reducida(int Columnas) const {
@@ -58,28 +61,31 @@ std::vector<TPuntoSaldo> TSerieSaldo::Reducida(int Columnas) const {
 std::vector<TMesSaldo> TSerieSaldo::Meses() const {
     if (!TieneFechas())
         return {};
-    std::map<qint64, TMesSaldo> PorMes; // año * 12 + mes - 1
-    auto MesDe = [](qint32 Dia) {
-        const QDate Fecha = FechaDeDia(Dia);
-        return qint64(Fecha.year()) * 12 + Fecha.month() - 1;
-    };
-    for (size_t I = 1; I < FPuntos.size(); ++I) {
-        const auto Importe = static_cast<qint64>(static_cast<quint64>(FPuntos[I].Saldo) -
-                                                 static_cast<quint64>(FPuntos[I - 1].Saldo));
-        TMesSaldo& Mes = PorMes[MesDe(FPuntos[I].Dia)];
-        if (Importe < 0)
-            Mes.Debe -= Importe;
-        else
-            Mes.Haber += Importe;
-    }
-    PorMes[MesDe(FPuntos.front().Dia)]; // el del saldo inicial, aunque no tenga nada
     std::vector<TMesSaldo> Meses;
-    for (qint64 M = PorMes.begin()->first; M <= PorMes.rbegin()->first; ++M) {
-        TMesSaldo Mes = PorMes[M];
-        Mes.Mes = QDate(static_cast<int>(M / 12), static_cast<int>(M % 12) + 1, 1);
-        Meses.push_back(Mes);
+    for (qint64 M = FMeses.begin()->first; M <= FMeses.rbegin()->first; ++M) {
+        const auto Mes = FMeses.find(M);
+        Meses.push_back(Mes != FMeses.end() ? Mes->second : TMesSaldo{});
+        Meses.back().Mes = QDate(static_cast<int>(M / 12), static_cast<int>(M % 12) + 1, 1);
     }
     return Meses;
+}
+
+void TSerieSaldo::SumaAlMes(qint32 Dia, qint64 Importe) {
+    TMesSaldo& Mes = FSinFechaAlPrincipio > 0 ? FPendiente : FMeses[ClaveMes(Dia)];
+    if (Importe < 0)
+        Mes.Debe = SumaSinDesbordar(Mes.Debe, -Importe);
+    else
+        Mes.Haber = SumaSinDesbordar(Mes.Haber, Importe);
+}
+
+// Los movimientos llegan muchos seguidos del mismo día: se convierte una vez.
+qint64 TSerieSaldo::ClaveMes(qint32 Dia) {
+    if (FClave < 0 || Dia != FDiaClave) {
+        const QDate Fecha = FechaDeDia(Dia);
+        FDiaClave = Dia;
+        FClave = qint64(Fecha.year()) * 12 + Fecha.month() - 1;
+    }
+    return FClave;
 }
 
 QString TSerieSaldo::Resumen() const {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 #include <vector>
 
 // Debe y haber de un mes, en céntimos (los dos positivos).
@@ -46,10 +47,17 @@ public:
 
 private:
     void PonFechaAlPrincipio(qint32 Dia);
+    void SumaAlMes(qint32 Dia, qint64 Importe);
+    qint64 ClaveMes(qint32 Dia);
 
     std::vector<TPuntoSaldo> FPuntos;
     qint32 FUltimoDia = 0;
     int FSinFechaAlPrincipio = 0; // puntos del principio que esperan la primera fecha
     int FMovimientosSinFecha = 0;
     size_t FMinimo = 0, FMaximo = 0;
+    // Por año * 12 + mes - 1; lo de antes de la primera fecha espera en Pendiente.
+    std::map<qint64, TMesSaldo> FMeses;
+    TMesSaldo FPendiente;
+    qint32 FDiaClave = 0; // el último día convertido a clave, y su clave
+    qint64 FClave = -1;
 };

@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineSeries>
@@ -114,12 +115,18 @@ void TGraficoSaldo::Muestra(TExtracto* Extracto, int Cuenta) {
     if (FExtracto)
         disconnect(FExtracto, nullptr, this, nullptr);
     FExtracto = Extracto;
-    TModeloMovimientos* Modelo = Extracto->Modelo(Cuenta);
-    FSeguidor = std::make_unique<TSeguidorSaldo>(Extracto->Cabecera(Cuenta), Modelo);
-    FDivisa = Extracto->Cabecera(Cuenta).Divisa;
+    connect(Extracto, &TExtracto::ResumenRecibido, this, &TGraficoSaldo::Actualiza);
+    MuestraModelo(Extracto->Cabecera(Cuenta), Extracto->Modelo(Cuenta));
+}
+
+void TGraficoSaldo::MuestraModelo(const TCabeceraCuenta& Cabecera, TModeloMovimientos* Modelo) {
+    if (FSeguidor && FSeguidor->Modelo())
+        disconnect(FSeguidor->Modelo(), nullptr, this, nullptr);
+    FSeguidor = std::make_unique<TSeguidorSaldo>(Cabecera, Modelo);
+    FDivisa = Cabecera.Divisa;
+    FDibujados.clear();
     connect(Modelo, &QAbstractItemModel::rowsInserted, this, &TGraficoSaldo::ProgramaDibujo);
     connect(Modelo, &QAbstractItemModel::modelReset, this, &TGraficoSaldo::ProgramaDibujo);
-    connect(Extracto, &TExtracto::ResumenRecibido, this, &TGraficoSaldo::Actualiza);
     Actualiza();
 }
 
@@ -143,12 +150,17 @@ void TGraficoSaldo::showEvent(QShowEvent* Evento) {
     Actualiza();
 }
 
+// Con series muy largas, el dibujo espaciado para que la ventana siga atendiendo al usuario.
 void TGraficoSaldo::Dibuja() {
+    QElapsedTimer Reloj;
+    Reloj.start();
     const TSerieSaldo& Serie = FSeguidor->Serie();
     FDibujados = Serie.Reducida(Columnas);
     DibujaSaldo();
     DibujaMeses();
     lblResumen->setText(Serie.Resumen());
+    FTemporizador.setInterval(
+        std::max<int>(MilisegundosEntreDibujos, static_cast<int>(4 * Reloj.elapsed())));
 }
 
 void TGraficoSaldo::DibujaSaldo() {

@@ -14,6 +14,8 @@ class QLabel;
 class QLineSeries;
 class QPushButton;
 class TExtracto;
+class TModeloMovimientos;
+struct TCabeceraCuenta;
 class TSeguidorSaldo;
 
 // El saldo de la cuenta a la vista a lo largo del tiempo (una línea en escalones) y, debajo,
@@ -32,6 +34,8 @@ public:
 
     // Muestra esa cuenta del extracto y la sigue mientras se carga.
     void Muestra(TExtracto* Extracto, int Cuenta);
+    // Muestra la cuenta de esa cabecera y ese modelo, y sigue las filas que le lleguen.
+    void MuestraModelo(const TCabeceraCuenta& Cabecera, TModeloMovimientos* Modelo);
     // Lee los movimientos llegados y redibuja en el acto.
     void Actualiza();
     // Guarda los dos gráficos en PNG o, si el nombre acaba en ".pdf", en PDF.

@@ -35,6 +35,7 @@ private slots:
     void PuntosEnElOrdenDelFichero();
     void SumasDeCadaMes();
     void SinFechaValidaEnLaUltimaAnterior();
+    void SinNingunaFechaAunEsperaLaPrimera();
     void Resumen_data();
     void Resumen();
     void SigueLasFilasQueLlegan();
@@ -82,6 +83,22 @@ void TPruebaSerieSaldo::SinFechaValidaEnLaUltimaAnterior() {
     QCOMPARE(Meses.front(), (TMesSaldo{QDate(2023, 1, 1), 37650, 0}));
     QCOMPARE(Meses[6], (TMesSaldo{QDate(2023, 7, 1), 0, 0}));
     QCOMPARE(Meses.back(), (TMesSaldo{QDate(2024, 1, 1), 25100, 0}));
+}
+
+// Sin fecha inicial ni en los primeros movimientos: todo va a la primera que llegue.
+void TPruebaSerieSaldo::SinNingunaFechaAunEsperaLaPrimera() {
+    TSerieSaldo Serie(500, QDate());
+    Serie.Anade(QDate(), -700, 1);
+    QVERIFY(!Serie.TieneFechas());
+    QVERIFY(Serie.Meses().empty());
+    QCOMPARE(Serie.Resumen(), QStringLiteral("Saldo mínimo: -2,00 el sin fecha · máximo: 5,00 el "
+                                             "sin fecha · final: -2,00 (1 movimientos sin fecha "
+                                             "válida)"));
+    Serie.Anade(QDate(2024, 3, 5), 50, 2);
+    for (const TPuntoSaldo& Punto : Serie.Puntos())
+        QCOMPARE(Punto.Dia, Dia(2024, 3, 5));
+    const std::vector<TMesSaldo> Esperados = {{QDate(2024, 3, 1), 700, 50}};
+    QCOMPARE(Serie.Meses(), Esperados);
 }
 
 void TPruebaSerieSaldo::Resumen_data() {
