@@ -1,7 +1,9 @@
 #include "Listado.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -34,6 +36,86 @@ class TPruebaListado : public QObject {
     Q_OBJECT
 
 private slots:
+    // Varias cuentas: cada una como el listado de un fichero que la tuviera sola, en el
+    // orden del fichero y separadas por una línea vacía.
+    void VariasCuentasComoSolas() {
+        const QString Tres =
+            QFileInfo(QStringLiteral(FIXTURES_DIR "/../../samples/tres_cuentas.n43"))
+                .absoluteFilePath();
+        QFile Fichero(Tres);
+        QVERIFY(Fichero.open(QIODevice::ReadOnly));
+        const QList<QByteArray> Lineas = Fichero.readAll().split('\n');
+        QTemporaryDir Carpeta;
+        QStringList Esperado;
+        QList<QByteArray> Cuenta;
+        const auto ListaSola = [&] {
+            // La cuenta sola en su propio fichero, con su 88.
+            const QString Sola =
+                Carpeta.filePath(QStringLiteral("sola%1.n43").arg(Esperado.size()));
+            QFile Salida(Sola);
+            QVERIFY(Salida.open(QIODevice::WriteOnly));
+            Salida.write(Cuenta.join('\n') + '\n');
+            Salida.write("88" + QByteArray(18, '9') +
+                         QByteArray::number(Cuenta.size()).rightJustified(6, '0') + "\r\n");
+            Salida.close();
+            const TSalida R = Ejecuta({Sola});
+            QCOMPARE(R.Estado, 0);
+            Esperado << QString(R.Salida).replace(Sola, Tres);
+            Cuenta.clear();
+        };
+        for (const QByteArray& Linea : Lineas) {
+            if (Linea.startsWith("11") && !Cuenta.isEmpty())
+                ListaSola();
+            if (Linea.startsWith("11") || Linea.startsWith("22") || Linea.startsWith("23") ||
+                Linea.startsWith("24") || Linea.startsWith("33"))
+                Cuenta << Linea;
+        }
+        ListaSola();
+        QCOMPARE(Esperado.size(), 3);
+        const TSalida R = Ejecuta({Tres});
+        QCOMPARE(R.Estado, 0);
+        QCOMPARE(R.Errores, QString());
+        QCOMPARE(R.Salida, Esperado.join(QLatin1Char('\n')));
+    }
+
+    // Totales que no cuadran: todo listado, cada diferencia en su línea y estado 4.
+    void TotalesDescuadrados() {
+        const TSalida R = Ejecuta({Fixture("sin_totales.n43")});
+        QCOMPARE(R.Estado, 4);
+        QVERIFY(R.Salida.startsWith(QStringLiteral("::DIVISA EN EUROS::")));
+        QVERIFY2(R.Errores.contains(QStringLiteral("Los totales no cuadran: Falta el registro de "
+                                                   "totales (tipo 33)")),
+                 qPrintable(R.Errores));
+    }
+
+    // Con --conceptos, tras cada movimiento sus conceptos; --codificacion elige el juego.
+    void Opciones_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("contiene");
+        QTest::addColumn<int>("estado");
+        const QString Dolares = QStringLiteral(FIXTURES_DIR "/../../samples/dolares_cp850.n43");
+        QTest::newRow("conceptos") << QStringList{"--conceptos", Fixture("basico.n43")}
+                                   << "\n     CONCEPTO COMPLEMENTARIO\n"
+                                   << 0;
+        QTest::newRow("cp850 deducido")
+            << QStringList{Dolares} << QString::fromUtf8("NOMBRE: JOSÉ MUÑOZ IBÁÑEZ") << 0;
+        QTest::newRow("cp850 leído como windows-1252")
+            << QStringList{"--codificacion", "windows-1252", Dolares}
+            << QString::fromUtf8("NOMBRE: JOS\u0090 MU¥OZ") << 0;
+        QTest::newRow("divisa") << QStringList{Dolares} << "::DIVISA EN USD::" << 0;
+        QTest::newRow("codificación desconocida")
+            << QStringList{"--codificacion", "ebcdic", Fixture("basico.n43")} << QString() << 1;
+        QTest::newRow("versión") << QStringList{"--version"} << "3.0.1" << 0;
+    }
+    void Opciones() {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, contiene);
+        QFETCH(int, estado);
+        const TSalida R = Ejecuta(argumentos);
+        QCOMPARE(R.Estado, estado);
+        QVERIFY2(R.Salida.contains(contiene), qPrintable(R.Salida.left(300)));
+    }
+
     void ListadoExacto() {
         QFile Esperado(Fixture("basico.listado"));
         QVERIFY(Esperado.open(QIODevice::ReadOnly));
