@@ -244,6 +244,10 @@ const TPuntoSaldo* TGraficoSaldo::PuntoCercano(const QPoint& Lugar) const {
     return Cercano;
 }
 
+const TSerieSaldo* TGraficoSaldo::Serie() const {
+    return FSeguidor ? &FSeguidor->Serie() : nullptr;
+}
+
 QString TGraficoSaldo::DescribePunto(const TPuntoSaldo& Punto) const {
     const QString Fecha = TSerieSaldo::FechaDeDia(Punto.Dia).toString(QStringLiteral("dd/MM/yy"));
     const QString Texto = Punto.Posicion > 0 ? FSeguidor->TextoMovimiento(Punto.Posicion)

@@ -17,6 +17,7 @@ class TExtracto;
 class TModeloMovimientos;
 struct TCabeceraCuenta;
 class TSeguidorSaldo;
+class TSerieSaldo;
 
 // El saldo de la cuenta a la vista a lo largo del tiempo (una línea en escalones) y, debajo,
 // el debe y el haber de cada mes, con una línea de resumen que se puede seleccionar.
@@ -46,6 +47,8 @@ public:
     QPoint LugarDePunto(const TPuntoSaldo& Punto) const;
     // Fecha, saldo y texto del movimiento de un punto: lo que dice su globo.
     QString DescribePunto(const TPuntoSaldo& Punto) const;
+    // La serie leída hasta ahora; nula sin cuenta.
+    const TSerieSaldo* Serie() const;
 
     QChartView* vwSaldo;
     QChartView* vwMeses;

@@ -8,6 +8,7 @@
 #include "Divisas.h"
 #include "Errores.h"
 #include "Extracto.h"
+#include "GraficoSaldo.h"
 #include "ImpresionListado.h"
 #include "LienzoImpresora.h"
 #include "Listado.h"
@@ -210,6 +211,9 @@ QFrame* TfrmPrincipal::CreaBandaIzquierda() {
     Banda->addWidget(Image2);
     for (QPushButton* Boton : {btnAbrirFichero, btnImprimir, btnAcerca, btnSalir})
         Banda->addWidget(Boton, 0, Qt::AlignHCenter);
+    btnGrafico = CreaBoton(QStringLiteral("btnGrafico"), QStringLiteral("&Gráfico"), pnlIzquierda);
+    connect(btnGrafico, &QPushButton::clicked, this, &TfrmPrincipal::btnGraficoClick);
+    Banda->addWidget(btnGrafico, 0, Qt::AlignHCenter);
     chkConceptos = new QCheckBox(QStringLiteral("Imprimir con\nconceptos"), pnlIzquierda);
     chkConceptos->setObjectName(QStringLiteral("chkConceptos"));
     chkConceptos->setFont(FuenteEtiqueta());
@@ -262,6 +266,11 @@ QFrame* TfrmPrincipal::CreaFondoEuros() {
     Columna->addWidget(CreaInfoEuros());
     CreaLista();
     Columna->addWidget(lvEuros, 1);
+    grfSaldo = new TGraficoSaldo(FondoEuros);
+    grfSaldo->hide();
+    Columna->addWidget(grfSaldo, 1);
+    connect(grfSaldo, &TGraficoSaldo::PuntoElegido, this,
+            &TfrmPrincipal::EligeMovimientoDelGrafico);
     Columna->addWidget(CreaPieLista());
     CreaPanelEspere();
     CreaPanelImagen();
@@ -618,6 +627,32 @@ void TfrmPrincipal::lvEurosSelectItem(const QItemSelection& Seleccionados, const
     lvEuros->scrollTo(Fila, QAbstractItemView::PositionAtTop);
 }
 
+// El gráfico de la cuenta a la vista ocupa el sitio de la lista, que mientras tanto
+// conserva su orden y su selección.
+void TfrmPrincipal::btnGraficoClick() {
+    const bool VerGrafico = grfSaldo->isHidden();
+    if (VerGrafico && !FExtracto)
+        return;
+    if (VerGrafico)
+        grfSaldo->Muestra(FExtracto, FCuenta);
+    lvEuros->setVisible(!VerGrafico);
+    grfSaldo->setVisible(VerGrafico);
+    btnGrafico->setText(VerGrafico ? QStringLiteral("&Lista") : QStringLiteral("&Gráfico"));
+    if (!VerGrafico)
+        lvEuros->setFocus();
+}
+
+// El movimiento del punto pulsado, elegido en la lista y arriba del todo.
+void TfrmPrincipal::EligeMovimientoDelGrafico(int Posicion) {
+    btnGraficoClick();
+    Modelo()->AnunciaFilas();
+    const int Fila = Modelo()->BuscaPosicion(Posicion);
+    if (Fila < 0)
+        return;
+    lvEuros->selectRow(Fila);
+    lvEuros->scrollTo(lvEuros->model()->index(Fila, 0), QAbstractItemView::PositionAtTop);
+}
+
 void TfrmPrincipal::Imprimir() {
     if (CompruebaFicheroAbierto())
         ImprimeListado(lvEuros);
@@ -850,6 +885,8 @@ void TfrmPrincipal::MuestraCuenta(int Cuenta) {
     pnlDetalle->Vacia();
     MuestraIndicadorOrden();
     MuestraResumen();
+    if (!grfSaldo->isHidden())
+        grfSaldo->Muestra(FExtracto, Cuenta);
 }
 
 void TfrmPrincipal::MuestraCabecera(const QString& FechaIni, const QString& FechaFin,

@@ -19,6 +19,7 @@ class QKeyEvent;
 class TExtracto;
 class TModeloMovimientos;
 class TPanelDetalle;
+class TGraficoSaldo;
 class TThread;
 class TListaEur;
 class TLienzoListado;
@@ -65,6 +66,8 @@ public:
     QLabel* lblDiferencias;
     QTableView* lvEuros;
     TPanelDetalle* pnlDetalle;
+    QPushButton* btnGrafico;
+    TGraficoSaldo* grfSaldo; // en el sitio de lvEuros cuando se pide
     QLabel* lblAvisos;
     QComboBox* cmbCodificacion;
     QFrame* pnlEspere;
@@ -82,6 +85,8 @@ private slots:
     void btnImprimirClick();
     void btnAcercaClick();
     void btnSalirClick();
+    void btnGraficoClick();
+    void EligeMovimientoDelGrafico(int Posicion);
     void OrdenaListaColumnClick(int Columna);
     void lvEurosSelectItem(const QItemSelection& Seleccionados, const QItemSelection& Quitados);
     void cmbCuentasChange(int Cuenta);

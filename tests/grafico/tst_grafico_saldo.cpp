@@ -8,6 +8,7 @@
 #include "GraficoSaldo.h"
 #include "ModeloMovimientos.h"
 #include "Principal.h"
+#include "SeguidorSaldo.h"
 #include "SerieSaldo.h"
 #include "Tipos.h"
 
@@ -15,6 +16,7 @@
 #include <QAccessible>
 #include <QChart>
 #include <QChartView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,6 +32,10 @@ private slots:
     void ResumenSeleccionableYConNombre();
     void GuardaPngYPdf();
     void OtraDivisaEnElEje();
+    void SigueLasFilasQueLlegan();
+    void PulsarUnPuntoVuelveALaLista();
+    void LaListaVuelveComoEstaba();
+    void ExactoAlAcabarLaCarga();
 
 private:
     QTemporaryDir FCarpeta;
@@ -123,5 +129,126 @@ void TPruebaGraficoSaldo::OtraDivisaEnElEje() {
              qPrintable(Ejes.front()->titleText()));
 }
 
-QTEST_MAIN(TPruebaGraficoSaldo)
+// Las filas añadidas al modelo se dibujan en cuanto se anuncian, sin que nadie lo pida.
+void TPruebaGraficoSaldo::SigueLasFilasQueLlegan() {
+    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    QVERIFY(Extracto);
+    TModeloMovimientos Modelo;
+    TGraficoSaldo Grafico;
+    Grafico.show();
+    Grafico.MuestraModelo(Extracto->Cabecera(0), &Modelo);
+    QCOMPARE(Grafico.Serie()->Puntos().size(), size_t(1));
+    for (int Fila = 0; Fila < 20; ++Fila)
+        Modelo.AnadeFila(Extracto->Modelo(0)->Movimiento(Fila));
+    Modelo.AnunciaFilas();
+    QTRY_COMPARE(Grafico.Serie()->Puntos().size(), size_t(21));
+    for (int Fila = 20; Fila < Extracto->Modelo(0)->NumFilas(); ++Fila)
+        Modelo.AnadeFila(Extracto->Modelo(0)->Movimiento(Fila));
+    Modelo.AnunciaFilas();
+    TSeguidorSaldo Completo(Extracto->Cabecera(0), Extracto->Modelo(0));
+    Completo.LeeFilasNuevas();
+    QTRY_COMPARE(Grafico.lblResumen->text(), Completo.Serie().Resumen());
+    QCOMPARE(Grafico.Serie()->Puntos(), Completo.Serie().Puntos());
+}
+
+namespace {
+
+// La ventana con un extracto abierto y leído entero.
+std::unique_ptr<TfrmPrincipal> VentanaCon(const QString& Fichero) {
+    auto Ventana = std::make_unique<TfrmPrincipal>();
+    Ventana->show();
+    if (!QTest::qWaitForWindowActive(Ventana.get()))
+        return nullptr;
+    Ventana->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+    if (!QTest::qWaitFor([&] { return Ventana->CargasSinTerminar() == 0; }, 20000))
+        return nullptr;
+    return Ventana;
+}
+
+int FilaElegida(const TfrmPrincipal& Ventana) {
+    const QModelIndexList Filas = Ventana.lvEuros->selectionModel()->selectedRows();
+    return Filas.size() == 1 ? Filas.front().row() : -1;
+}
+
+} // namespace
+
+// Alt+G muestra el gráfico; pulsar un punto vuelve a la lista con su movimiento elegido y
+// arriba del todo.
+void TPruebaGraficoSaldo::PulsarUnPuntoVuelveALaLista() {
+    auto Ventana = VentanaCon(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    QVERIFY(Ventana);
+    // La tecla pulsa el botón con un momento de animación.
+    QTest::keyClick(Ventana->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(Ventana->grfSaldo->isVisible());
+    QVERIFY(!Ventana->lvEuros->isVisible());
+    QCOMPARE(Ventana->btnGrafico->text(), QStringLiteral("&Lista"));
+    QCOMPARE(Ventana->grfSaldo->lblResumen->text(),
+             QStringLiteral("Saldo mínimo: -112.347,44 el 29/06/24 · máximo: 15.234,67 el "
+                            "01/06/24 · final: -112.347,44"));
+    const TPuntoSaldo Punto = Ventana->grfSaldo->PuntosDibujados()[12];
+    QTest::mouseClick(Ventana->grfSaldo->vwSaldo->viewport(), Qt::LeftButton, {},
+                      Ventana->grfSaldo->LugarDePunto(Punto));
+    QVERIFY(Ventana->lvEuros->isVisible());
+    QVERIFY(!Ventana->grfSaldo->isVisible());
+    QCOMPARE(Ventana->btnGrafico->text(), QStringLiteral("&Gráfico"));
+    const int Fila = FilaElegida(*Ventana);
+    QVERIFY(Fila >= 0);
+    QCOMPARE(Ventana->Modelo()->Posicion(Fila), Punto.Posicion);
+    QCOMPARE(Ventana->lvEuros->rowAt(0), Fila);
+}
+
+// Ida y vuelta por el gráfico: la lista sigue ordenada igual y con la misma fila elegida.
+void TPruebaGraficoSaldo::LaListaVuelveComoEstaba() {
+    auto Ventana = VentanaCon(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    QVERIFY(Ventana);
+    QHeaderView* Titulos = Ventana->lvEuros->horizontalHeader();
+    QTest::mouseClick(Titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(Titulos->sectionViewportPosition(ColImporteDebe) + 5, 5));
+    Ventana->lvEuros->selectRow(7);
+    QList<int> Orden;
+    for (int Fila = 0; Fila < Ventana->Modelo()->NumFilas(); ++Fila)
+        Orden << Ventana->Modelo()->Posicion(Fila);
+    QTest::mouseClick(Ventana->btnGrafico, Qt::LeftButton);
+    QVERIFY(Ventana->grfSaldo->isVisible());
+    QTest::keyClick(Ventana->windowHandle(), Qt::Key_L, Qt::AltModifier);
+    QTRY_VERIFY(Ventana->lvEuros->isVisible());
+    QVERIFY(!Ventana->grfSaldo->isVisible());
+    QList<int> Despues;
+    for (int Fila = 0; Fila < Ventana->Modelo()->NumFilas(); ++Fila)
+        Despues << Ventana->Modelo()->Posicion(Fila);
+    QCOMPARE(Despues, Orden);
+    QCOMPARE(FilaElegida(*Ventana), 7);
+    QCOMPARE(Titulos->sortIndicatorSection(), int(ColImporteDebe));
+}
+
+// Mostrado en plena carga de un extracto grande, al acabar es el de todas las filas.
+void TPruebaGraficoSaldo::ExactoAlAcabarLaCarga() {
+    const QString Fichero = FCarpeta.filePath(QStringLiteral("grande.n43"));
+    TOpcionesGenerador Opciones;
+    Opciones.Movimientos = 60'000;
+    QVERIFY(EscribeExtracto(Fichero, Opciones));
+    TfrmPrincipal Ventana;
+    Ventana.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Ventana));
+    Ventana.AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+    QTest::mouseClick(Ventana.btnGrafico, Qt::LeftButton);
+    QVERIFY(Ventana.grfSaldo->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(Ventana.CargasSinTerminar(), 0, 60000);
+    QCOMPARE(Ventana.Modelo()->NumFilas(), 60'000);
+    TSeguidorSaldo Completo(Ventana.Extracto()->Cabecera(0), Ventana.Modelo());
+    Completo.LeeFilasNuevas();
+    QCOMPARE(Ventana.grfSaldo->Serie()->Puntos().size(), size_t(60'001));
+    QCOMPARE(Ventana.grfSaldo->lblResumen->text(), Completo.Serie().Resumen());
+    QCOMPARE(Ventana.grfSaldo->PuntosDibujados(),
+             Completo.Serie().Reducida(TGraficoSaldo::Columnas));
+}
+
+int main(int argc, char** argv) {
+    TAplicacion Aplicacion(argc, argv);
+    Aplicacion.IniciaAplicacion();
+    TdmDatos Datos;
+    TPruebaGraficoSaldo Prueba;
+    return QTest::qExec(&Prueba, argc, argv);
+}
+
 #include "tst_grafico_saldo.moc"
