@@ -42,6 +42,8 @@ void NombraControles(TfrmPrincipal* F) {
     F->btnAcerca->setAccessibleDescription(
         QStringLiteral("Muestra la versión del programa y después su ayuda"));
     F->btnSalir->setAccessibleDescription(QStringLiteral("Cierra el programa"));
+    F->btnGrafico->setAccessibleDescription(
+        QStringLiteral("Muestra el gráfico del saldo en el sitio de la lista, o vuelve a ella"));
     F->lvEuros->setAccessibleName(QStringLiteral("Movimientos"));
     F->lvEuros->setAccessibleDescription(
         QStringLiteral("Movimientos del extracto; un clic en el título de una columna "
@@ -55,7 +57,8 @@ void OrdenaTabulador(TfrmPrincipal* F) {
     QWidget::setTabOrder(F->btnAbrirFichero, F->btnImprimir);
     QWidget::setTabOrder(F->btnImprimir, F->btnAcerca);
     QWidget::setTabOrder(F->btnAcerca, F->btnSalir);
-    QWidget::setTabOrder(F->btnSalir, F->lvEuros);
+    QWidget::setTabOrder(F->btnSalir, F->btnGrafico);
+    QWidget::setTabOrder(F->btnGrafico, F->lvEuros);
     QWidget::setTabOrder(F->lvEuros, F->pnlDetalle);
     QWidget::setTabOrder(F->pnlDetalle, F->cmbCuentas);
     QWidget::setTabOrder(F->cmbCuentas, F->cmbCodificacion);

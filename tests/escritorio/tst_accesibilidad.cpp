@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(Accesible(F->lblEspere)->text(QAccessible::Name), Texto);
     }
 
-    // Del primer botón, el tabulador pasa por los otros tres y llega a la lista; los
+    // Del primer botón, el tabulador pasa por los demás y llega a la lista; los
     // campos, que no se editan, no lo detienen.
     void orden_del_tabulador() {
         F->btnAbrirFichero->setFocus(Qt::TabFocusReason);
@@ -187,6 +187,7 @@ private slots:
         const QList<QWidget*> Esperado{F->btnImprimir,
                                        F->btnAcerca,
                                        F->btnSalir,
+                                       F->btnGrafico,
                                        F->lvEuros,
                                        F->pnlDetalle->focusProxy(),
                                        F->cmbCodificacion,
