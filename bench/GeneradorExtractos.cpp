@@ -94,8 +94,11 @@ void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones) {
                               Fecha.Mes, Fecha.Dia, 1 + Azar() % 17, Azar() % 1000,
                               Debe ? '1' : '2', static_cast<long long>(Importe),
                               Azar() % 1000000000u, Azar() % 1000000000u, Conceptos[Azar() % 5]);
-            if (Azar() % 10 < 6)
-                Escritor.Registro("2301%-38s%-38s", Conceptos[Azar() % 5], Titular);
+            if (Azar() % 10 < 6) {
+                const char* Concepto = Conceptos[Azar() % 5];
+                if (Opciones.Conceptos)
+                    Escritor.Registro("2301%-38s%-38s", Concepto, Titular);
+            }
             if (Opciones.Equivalencias && I % 4 == 0)
                 Escritor.Registro("2401840%014lld", static_cast<long long>(Importe * 108 / 100));
             if (I % 50 == 49)

@@ -7,12 +7,14 @@
 // Windows-1252 con CRLF; cuentas de como mucho PorCuenta movimientos (nunca más de
 // 99.999 apuntes por lado), registros complementarios 23 y el registro final 88. Con
 // Equivalencias, uno de cada cuatro movimientos lleva además su registro 24 (el importe en
-// dólares); sin ellas, el fichero es el mismo de siempre para cada semilla.
+// dólares); sin ellas, el fichero es el mismo de siempre para cada semilla. Sin Conceptos
+// no hay registros 23 (los movimientos y sus importes son los mismos).
 struct TOpcionesGenerador {
     qint64 Movimientos = 1000;
     int PorCuenta = 99'999;
     quint32 Semilla = 43;
     bool Equivalencias = false;
+    bool Conceptos = true;
 };
 
 void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones);

@@ -1,16 +1,25 @@
-// Medidas de lectura: extractos generados de 100.000 y 1.000.000 de movimientos leídos
-// por el cargador real con sus entregas al hilo principal, sin entregas, y el listado.
+// Medidas de lectura: extractos generados de 100.000 y 1.000.000 de movimientos, con
+// registros de conceptos y sin ellos, leídos por el cargador real con sus entregas al hilo
+// principal, sin entregas, solo por el lector con tipo, y el listado. También el suelo de
+// las entregas: un millón de entregas vacías, sin leer nada.
 // Uso: bench_lectura [carpeta de trabajo]
 
 #include "Conversiones.h"
 #include "Extracto.h"
 #include "GeneradorExtractos.h"
+#include "Hilo.h"
 #include "Medidas.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -34,8 +43,70 @@ void CargaSinEntregas(TExtracto& Extracto) {
     Extracto.CargaEnEsteHilo();
 }
 
+// Ejecuta el listado del fichero con la salida a /dev/null; devuelve su memoria residente
+// máxima en bytes.
+qint64 EjecutaListado(const QString& Listado, const QString& Fichero) {
+    QByteArray Programa = QFile::encodeName(Listado), Argumento = QFile::encodeName(Fichero);
+    char* Orden[] = {Programa.data(), Argumento.data(), nullptr};
+    posix_spawn_file_actions_t Acciones;
+    posix_spawn_file_actions_init(&Acciones);
+    posix_spawn_file_actions_addopen(&Acciones, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Acciones, 2, "/dev/null", O_WRONLY, 0);
+    pid_t Hijo = 0;
+    if (posix_spawn(&Hijo, Orden[0], &Acciones, nullptr, Orden, environ) != 0)
+        qFatal("no se puede ejecutar %s", Orden[0]);
+    posix_spawn_file_actions_destroy(&Acciones);
+    int Estado = 0;
+    rusage Uso{};
+    wait4(Hijo, &Estado, 0, &Uso);
+    return qint64(Uso.ru_maxrss) * 1024;
+}
+
+// Solo el lector con tipo: cada suceso, sin guardarlo.
+void SoloLector(const QString& Fichero, qint64 Movimientos) {
+    TLectorExtracto Lector;
+    if (!Lector.Abre(Fichero))
+        qFatal("no se puede abrir %s", qPrintable(Fichero));
+    qint64 Leidos = 0;
+    for (TSuceso Suceso; (Suceso = Lector.Siguiente()) != TSuceso::Fin;)
+        Leidos += Suceso == TSuceso::Movimiento;
+    if (Leidos != Movimientos)
+        qFatal("faltan movimientos");
+}
+
+// Un hilo que solo hace entregas vacías: lo menos que cuestan, sin leer ni guardar nada.
+class TEntregasVacias : public TThread {
+public:
+    explicit TEntregasVacias(qint64 Veces) : FVeces(Veces) {}
+
+protected:
+    void Execute() override {
+        qint64 Hechas = 0;
+        for (qint64 I = 0; I < FVeces; ++I)
+            Synchronize([&Hechas] { ++Hechas; });
+        if (Hechas != FVeces)
+            qFatal("entregas perdidas");
+    }
+
+private:
+    qint64 FVeces;
+};
+
+double MideEntregasVacias(qint64 Veces, int Pasadas) {
+    return Mediana(Pasadas, [&] {
+        TEntregasVacias Hilo(Veces);
+        bool Acabado = false;
+        Hilo.OnTerminate = [&Acabado](TThread*) { Acabado = true; };
+        Hilo.Start();
+        while (!Acabado)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
+}
+
 void Mide(const QString& Fichero, qint64 Movimientos, int Veces) {
-    std::printf("\n== %lld movimientos (%.1f MB) ==\n", static_cast<long long>(Movimientos),
+    std::printf("\n== %lld movimientos, %s (%.1f MB) ==\n", static_cast<long long>(Movimientos),
+                Fichero.contains(QLatin1String("sin-conceptos")) ? "sin conceptos"
+                                                                 : "con conceptos",
                 QFileInfo(Fichero).size() / 1e6);
     const double Base = LineaBase(Fichero, Veces);
     Informa("línea base: leer bytes y partir líneas", Base, Base);
@@ -52,6 +123,22 @@ void Mide(const QString& Fichero, qint64 Movimientos, int Veces) {
         CargaSinEntregas(Extracto);
     });
     Informa("lectura y conversión sin entregas", Sin, Base);
+    Informa("solo el lector con tipo (sin modelo)",
+            Mediana(Veces, [&] { SoloLector(Fichero, Movimientos); }), Base);
+}
+
+// El extracto generado de esos movimientos, con o sin conceptos; se escribe si no está.
+QString Extracto(const QString& Carpeta, qint64 Movimientos, bool Conceptos) {
+    const QString Fichero =
+        QDir(Carpeta).filePath(QStringLiteral("lumbre43-%1%2.n43")
+                                   .arg(Movimientos)
+                                   .arg(Conceptos ? QString() : QStringLiteral("-sin-conceptos")));
+    TOpcionesGenerador Opciones{Movimientos, 99'999, 43};
+    Opciones.Conceptos = Conceptos;
+    if (!QFileInfo::exists(Fichero) && !EscribeExtracto(Fichero, Opciones))
+        qFatal("No se puede escribir %s: ¿existe la carpeta y se puede escribir en ella?",
+               qPrintable(Fichero));
+    return Fichero;
 }
 
 } // namespace
@@ -61,24 +148,25 @@ int main(int argc, char* argv[]) {
     LeeConfiguracionRegional();
     const QString Carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     const int Veces = 3;
-    for (qint64 Movimientos : {100'000LL, 1'000'000LL}) {
-        const QString Fichero =
-            QDir(Carpeta).filePath(QStringLiteral("lumbre43-%1.n43").arg(Movimientos));
-        if (!QFileInfo::exists(Fichero))
-            EscribeExtracto(Fichero, {Movimientos, 99'999, 43});
-        Mide(Fichero, Movimientos, Veces);
-        if (Movimientos == 1'000'000) {
-            const QString Listado =
-                QDir(QCoreApplication::applicationDirPath()).filePath("lumbre43-listado");
-            const double Base = LineaBase(Fichero, Veces);
-            const double T = Mediana(Veces, [&] {
-                QProcess Proceso;
-                Proceso.setStandardOutputFile(QProcess::nullDevice());
-                Proceso.start(Listado, {Fichero});
-                Proceso.waitForFinished(-1);
-            });
-            Informa("lumbre43-listado a /dev/null", T, Base);
-        }
+    const QString Listado =
+        QDir(QCoreApplication::applicationDirPath()).filePath("lumbre43-listado");
+    const struct {
+        qint64 Movimientos;
+        bool Conceptos;
+    } Casos[] = {{100'000, true}, {1'000'000, true}, {1'000'000, false}};
+    for (const auto& Caso : Casos) {
+        const QString Fichero = Extracto(Carpeta, Caso.Movimientos, Caso.Conceptos);
+        Mide(Fichero, Caso.Movimientos, Veces);
+        const double Base = LineaBase(Fichero, Veces);
+        qint64 Memoria = 0;
+        const double T =
+            Mediana(Veces, [&] { Memoria = std::max(Memoria, EjecutaListado(Listado, Fichero)); });
+        Informa("lumbre43-listado a /dev/null", T, Base);
+        std::printf("%-44s %9.1f MB de memoria residente máxima\n", "", Memoria / 1e6);
     }
+    std::printf("\n== suelo de las entregas ==\n");
+    const double Suelo = MideEntregasVacias(1'000'000, Veces);
+    std::printf("%-44s %9.3f s  (%.0f entregas/s)\n", "1.000.000 entregas vacías", Suelo,
+                1'000'000 / Suelo);
     return 0;
 }

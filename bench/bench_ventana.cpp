@@ -1,6 +1,6 @@
-// Medidas de la ventana real abriendo un extracto de 1.000.000 de movimientos:
-// cabecera a la vista, primera pantalla de filas, fin de la carga, el mayor tiempo sin
-// atender eventos y la memoria por movimiento.
+// Medidas de la ventana real abriendo extractos de 1.000.000 de movimientos, sin registros
+// de conceptos y con ellos: cabecera a la vista, primera pantalla de filas, fin de la
+// carga, el mayor tiempo sin atender eventos y la memoria por movimiento.
 // Uso: QT_QPA_PLATFORM=offscreen bench_ventana [carpeta de trabajo] [movimientos]
 
 #include "Aplicacion.h"
@@ -71,22 +71,10 @@ TTiempos MideApertura(const QString& Fichero, qint64 Movimientos) {
     return T;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    TAplicacion Aplicacion(argc, argv);
-    LeeConfiguracionRegional();
-    FijaRutaAplicacion();
-    TdmDatos Datos;
-    const QString Carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
-    const qint64 Movimientos = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1'000'000;
-    const QString Fichero =
-        QDir(Carpeta).filePath(QStringLiteral("lumbre43-%1.n43").arg(Movimientos));
-    if (!QFileInfo::exists(Fichero))
-        EscribeExtracto(Fichero, {Movimientos, 99'999, 43});
-
-    std::printf("== ventana abriendo %lld movimientos (%.1f MB) ==\n",
-                static_cast<long long>(Movimientos), QFileInfo(Fichero).size() / 1e6);
+// Abre el extracto tres veces en la ventana e imprime las medianas.
+void MideFichero(const QString& Fichero, qint64 Movimientos, const char* Clase) {
+    std::printf("\n== ventana abriendo %lld movimientos %s (%.1f MB) ==\n",
+                static_cast<long long>(Movimientos), Clase, QFileInfo(Fichero).size() / 1e6);
     const double Base = LineaBase(Fichero, 3);
     Informa("línea base: leer bytes y partir líneas", Base, Base);
     std::vector<TTiempos> Pasadas;
@@ -106,8 +94,31 @@ int main(int argc, char* argv[]) {
     std::printf("%-44s %9.1f ms\n", "mayor tiempo sin atender eventos",
                 MedianaDe(&TTiempos::MayorHueco) * 1e3);
     // Solo la primera pasada: después la memoria liberada se reutiliza y no se ve.
-    std::printf("%-44s %9lld bytes\n", "memoria residente por movimiento",
+    std::printf("%-44s %9lld bytes (primera pasada)\n", "memoria residente por movimiento",
                 static_cast<long long>(Pasadas.front().MemoriaPorMovimiento));
     std::printf("%-44s %9.1f MB\n", "memoria residente máxima", MemoriaMaxima() / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TAplicacion Aplicacion(argc, argv);
+    LeeConfiguracionRegional();
+    FijaRutaAplicacion();
+    TdmDatos Datos;
+    const QString Carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    const qint64 Movimientos = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1'000'000;
+    for (const bool Conceptos : {false, true}) {
+        const QString Fichero = QDir(Carpeta).filePath(
+            QStringLiteral("lumbre43-%1%2.n43")
+                .arg(Movimientos)
+                .arg(Conceptos ? QString() : QStringLiteral("-sin-conceptos")));
+        TOpcionesGenerador Opciones{Movimientos, 99'999, 43};
+        Opciones.Conceptos = Conceptos;
+        if (!QFileInfo::exists(Fichero) && !EscribeExtracto(Fichero, Opciones))
+            qFatal("No se puede escribir %s: ¿existe la carpeta y se puede escribir en ella?",
+                   qPrintable(Fichero));
+        MideFichero(Fichero, Movimientos, Conceptos ? "con conceptos" : "sin conceptos");
+    }
     return 0;
 }

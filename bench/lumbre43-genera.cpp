@@ -1,4 +1,5 @@
-// Genera un extracto AEB43 de prueba: lumbre43-genera MOVIMIENTOS FICHERO [POR_CUENTA]
+// Genera un extracto AEB43 de prueba:
+// lumbre43-genera [--sin-conceptos] MOVIMIENTOS FICHERO [POR_CUENTA]
 
 #include "GeneradorExtractos.h"
 
@@ -8,15 +9,20 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication Aplicacion(argc, argv);
-    const QStringList Argumentos = Aplicacion.arguments();
+    QStringList Argumentos = Aplicacion.arguments();
     TOpcionesGenerador Opciones;
+    if (Argumentos.size() > 1 && Argumentos[1] == QLatin1String("--sin-conceptos")) {
+        Opciones.Conceptos = false;
+        Argumentos.removeAt(1);
+    }
     bool Correcto = Argumentos.size() == 3 || Argumentos.size() == 4;
     if (Correcto)
         Opciones.Movimientos = Argumentos[1].toLongLong(&Correcto);
     if (Correcto && Argumentos.size() == 4)
         Opciones.PorCuenta = Argumentos[3].toInt(&Correcto);
     if (!Correcto || Opciones.Movimientos < 0) {
-        std::fputs("Uso: lumbre43-genera MOVIMIENTOS FICHERO [POR_CUENTA]\n", stderr);
+        std::fputs("Uso: lumbre43-genera [--sin-conceptos] MOVIMIENTOS FICHERO [POR_CUENTA]\n",
+                   stderr);
         return 1;
     }
     if (!EscribeExtracto(Argumentos[2], Opciones)) {

@@ -36,18 +36,36 @@ qint64 CentimosDe(QStringView Importe) {
     return Enteros * 100 + (Decimal.size() == 1 ? Decimales * 10 : Decimales);
 }
 
+// Cada entrada comprueba una sola vez que un campo ilegible lanza EConversion: una
+// excepción cuesta bajo los sanitizadores más que todo lo demás de la entrada.
+bool QuedaPorLanzar = true;
+
+template <typename TConversion> void ExigeQueLance(TConversion Conversion, const char* Que) {
+    if (!QuedaPorLanzar)
+        return;
+    QuedaPorLanzar = false;
+    bool Lanza = false;
+    try {
+        Conversion();
+    } catch (const EConversion&) {
+        Lanza = true;
+    }
+    Exige(Lanza, Que);
+}
+
 // PasaImporte convierte si y solo si el campo son sus 14 cifras, y el texto vale lo mismo.
 void CompruebaImporte(QStringView Importe, bool ConNegativo) {
-    QString Texto;
-    try {
-        Texto = PasaImporte(Importe, ConNegativo, true);
-    } catch (const EConversion&) {
-        Exige(Importe.size() != 14 || !SoloCifras(Importe), "PasaImporte rechaza 14 cifras");
+    const bool Cifras14 = Importe.size() == 14 && SoloCifras(Importe);
+    qint64 Leido = -1;
+    Exige(IntentaLeerImporte(Importe, Leido) == Cifras14, "IntentaLeerImporte");
+    if (!Cifras14) {
+        ExigeQueLance([&] { PasaImporte(Importe, ConNegativo, true); },
+                      "PasaImporte acepta algo que no son 14 cifras");
         return;
     }
-    Exige(Importe.size() == 14 && SoloCifras(Importe),
-          "PasaImporte acepta algo que no son 14 cifras");
+    const QString Texto = PasaImporte(Importe, ConNegativo, true);
     const qint64 Centimos = CentimosDe(Importe);
+    Exige(Leido == Centimos, "valor de IntentaLeerImporte");
     Exige(Texto.startsWith(u'-') == (ConNegativo && Centimos != 0), "signo del importe");
     QString Cifras;
     for (QChar C : Texto) {
@@ -60,15 +78,18 @@ void CompruebaImporte(QStringView Importe, bool ConNegativo) {
 }
 
 void CompruebaNumero(QStringView Numero) {
-    try {
-        const QString Texto = PasaNumero(Numero);
-        Exige(!Numero.isEmpty() && SoloCifras(Numero), "PasaNumero acepta algo que no es número");
-        QString Cifras = Texto;
-        Cifras.remove(ConfiguracionRegional.SeparadorMiles);
-        Exige(Cifras.toLongLong() == Numero.toLongLong(), "valor del número");
-    } catch (const EConversion&) {
-        Exige(Numero.isEmpty() || !SoloCifras(Numero), "PasaNumero rechaza un número");
+    // Los campos de apuntes tienen 5 caracteres: nunca pasan de las 15 cifras.
+    const bool EsNumero = !Numero.isEmpty() && SoloCifras(Numero);
+    qint64 Leido = -1;
+    Exige(IntentaLeerNumero(Numero, Leido) == EsNumero, "IntentaLeerNumero");
+    if (!EsNumero) {
+        ExigeQueLance([&] { PasaNumero(Numero); }, "PasaNumero acepta algo que no es número");
+        return;
     }
+    QString Cifras = PasaNumero(Numero);
+    Cifras.remove(ConfiguracionRegional.SeparadorMiles);
+    Exige(Cifras.toLongLong() == Numero.toLongLong() && Leido == Numero.toLongLong(),
+          "valor del número");
 }
 
 void CompruebaLinea(const QString& Linea) {
@@ -95,6 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
+    QuedaPorLanzar = true;
     const QByteArray Bytes(reinterpret_cast<const char*>(Datos), static_cast<qsizetype>(Tamano));
     const QList<QByteArray> Esperadas = LineasEsperadas(Datos, Tamano);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compila con clang-14 los objetivos de libFuzzer de fuzz/ (en build-fuzz) y pasa cada
-# uno SEGUNDOS (60 si no se dice), a la vez, con las fixtures como semillas. El corpus
-# que encuentran se guarda en build-fuzz/corpus/ y sirve de punto de partida la próxima
-# vez; lo que falle queda en build-fuzz/hallazgos/.
+# uno SEGUNDOS (60 si no se dice), a la vez. Semillas: las fixtures y el corpus de cada
+# objetivo guardado en el repositorio (fuzz/corpus/OBJETIVO, lo mejor de pasadas largas,
+# minimizado). El corpus que encuentran se guarda en build-fuzz/corpus/ y sirve de punto
+# de partida la próxima vez; lo que falle queda en build-fuzz/hallazgos/.
 # Uso: scripts/fuzz.sh [SEGUNDOS] [objetivo...]
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,10 +31,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 pids=()
 for objetivo in "${objetivos[@]}"; do
     mkdir -p "$carpeta/corpus/$objetivo"
+    guardado=()
+    [ -d "$raiz/fuzz/corpus/$objetivo" ] && guardado=("$raiz/fuzz/corpus/$objetivo")
     (cd "$carpeta" && exec "./$objetivo" -max_total_time="$segundos" -max_len=8192 \
         -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$carpeta/hallazgos/$objetivo-" \
-        "corpus/$objetivo" "$semillas" >"$carpeta/$objetivo.log" 2>&1) &
+        "corpus/$objetivo" "$semillas" "${guardado[@]}" >"$carpeta/$objetivo.log" 2>&1) &
     pids+=($!)
 done
 fallos=0

@@ -141,10 +141,14 @@ TCodificacion DeduceCodificacion(QByteArrayView Bytes) {
 
 QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Codificacion) {
     QString Texto(Longitud, Qt::Uninitialized);
-    QChar* Destino = Texto.data();
+    DecodificaUnByteEn(Datos, Longitud, Codificacion, Texto.data());
+    return Texto;
+}
+
+void DecodificaUnByteEn(const char* Datos, qsizetype Longitud, TCodificacion Codificacion,
+                        QChar* Destino) {
     for (qsizetype I = 0; I < Longitud; ++I)
         Destino[I] = QChar(CaracterUnByte(static_cast<unsigned char>(Datos[I]), Codificacion));
-    return Texto;
 }
 
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud) {

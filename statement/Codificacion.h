@@ -19,5 +19,8 @@ TCodificacion DeduceCodificacion(QByteArrayView Bytes);
 
 // Decodifica bytes de un solo byte por carácter en ese juego (Windows1252 o Cp850).
 QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Codificacion);
+// Lo mismo escrito en Destino, que tiene sitio para Longitud caracteres.
+void DecodificaUnByteEn(const char* Datos, qsizetype Longitud, TCodificacion Codificacion,
+                        QChar* Destino);
 // Verdadero si los bytes son UTF-8 bien formado (sin formas largas ni suplentes).
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud);

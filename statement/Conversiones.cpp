@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <ctime>
+
 TConfiguracionRegional ConfiguracionRegional;
 
 namespace {
@@ -112,6 +114,14 @@ QString FormateaCentimos(qint64 Centimos, bool ConDecimales) {
     return QString(Inicio, Fin - Inicio);
 }
 
+bool IntentaLeerImporte(QStringView Importe, qint64& Centimos) {
+    return Importe.size() == LongitudImporte && LeeCifras(Importe, Centimos);
+}
+
+bool IntentaLeerNumero(QStringView Numero, qint64& Valor) {
+    return !Numero.isEmpty() && Numero.size() <= 15 && LeeCifras(Numero, Valor);
+}
+
 qint64 LeeImporte(QStringView Importe) {
     // Un importe cortado (línea o fichero truncados) no es un número: daría otra cantidad.
     if (Importe.size() != LongitudImporte)
@@ -145,6 +155,18 @@ int AnoDeDosCifras(int DosCifras, int AnoActual) {
     int Ano = Desde - Desde % 100 + DosCifras;
     if (Ano < Desde)
         Ano += 100;
+    return Ano;
+}
+
+int AnoActual() {
+    // Por hilo, sin cerrojos; la hora de la pregunta decide si sigue valiendo.
+    thread_local std::time_t HoraPreguntada = -1;
+    thread_local int Ano = 0;
+    const std::time_t Hora = std::time(nullptr) / 3600;
+    if (Hora != HoraPreguntada) {
+        Ano = QDate::currentDate().year();
+        HoraPreguntada = Hora;
+    }
     return Ano;
 }
 

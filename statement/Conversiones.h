@@ -40,10 +40,16 @@ QString PasaFecha6a8(QStringView Fecha);
 qint64 LeeImporte(QStringView Importe);
 // Campo numérico (solo cifras, hasta 15) a entero. Lanza EConversion como PasaNumero.
 qint64 LeeNumero(QStringView Numero);
+// Lo mismo sin excepción: falso si no es un importe o un número. Para donde un campo
+// ilegible no detiene nada (lanzar y recoger cuesta mucho más que leer).
+bool IntentaLeerImporte(QStringView Importe, qint64& Centimos);
+bool IntentaLeerNumero(QStringView Numero, qint64& Valor);
 
 // Año de cuatro cifras de uno de dos: el de la ventana de cien años que empieza 50 antes
 // de AnoActual.
 int AnoDeDosCifras(int DosCifras, int AnoActual);
+// El año de hoy. Barato: se vuelve a preguntar al sistema como mucho una vez por hora.
+int AnoActual();
 // Fecha AAMMDD; inválida si no son seis cifras de una fecha que exista.
 QDate FechaDeAAMMDD(QStringView Fecha, int AnoActual);
 

@@ -90,7 +90,10 @@ const TCuentaLeida* TExtracto::CuentaLeida(int Cuenta) const {
 void TExtracto::MeteCuenta(const TCabeceraCuenta& Cabecera) {
     if (!FCuentas.empty())
         FCuentas.back().Modelo->AnunciaFilas();
-    FCuentas.push_back({Cabecera, new TModeloMovimientos(this)});
+    auto* Modelo = new TModeloMovimientos(this);
+    // Sin saldo legible (la carga se detiene en él), el saldo se cuenta desde cero.
+    Modelo->FijaSaldoInicial(Cabecera.SaldoInicial.value_or(0));
+    FCuentas.push_back({Cabecera, Modelo});
     emit CuentaNueva(NumCuentas() - 1);
 }
 

@@ -157,27 +157,33 @@ private:
     TThread* FDueno;
 };
 
-TThread::TThread() : FHilo(std::make_unique<THiloQt>(this)) {
+// El QThread se crea al arrancar: quien solo llama a Execute en su hilo no lo paga.
+TThread::TThread() {
     TServidorLlamadas::Instancia();
-    connect(FHilo.get(), &QThread::finished, this, &TThread::Termina, Qt::QueuedConnection);
 }
 
 TThread::~TThread() {
-    if (FHilo->isRunning()) {
+    if (FHilo && FHilo->isRunning()) {
         Terminate();
         WaitFor();
     }
 }
 
 void TThread::Start() {
+    if (!FHilo) {
+        FHilo = std::make_unique<THiloQt>(this);
+        connect(FHilo.get(), &QThread::finished, this, &TThread::Termina, Qt::QueuedConnection);
+    }
     FHilo->start(Priority);
 }
 
 bool TThread::Finished() const {
-    return FHilo->isFinished();
+    return FHilo && FHilo->isFinished();
 }
 
 void TThread::WaitFor() {
+    if (!FHilo)
+        return;
     // Atiende mientras tanto las llamadas del hilo, que si no esperaría para siempre.
     while (!FHilo->wait(QDeadlineTimer(std::chrono::milliseconds(1)))) {
         if (EnHiloPrincipal())

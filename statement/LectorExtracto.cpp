@@ -41,6 +41,22 @@ TFecha Fecha(QStringView Linea, Registro::TCampo C, int AnoActual) {
     return {FechaDeAAMMDD(Original, AnoActual), Original.toString()};
 }
 
+// Copia el campo en Destino sin pedir memoria si ya tiene sitio.
+void Asigna(QString& Destino, QStringView Texto) {
+    Destino.resize(Texto.size());
+    std::copy(Texto.begin(), Texto.end(), Destino.data());
+}
+
+void AsignaCampo(QString& Destino, QStringView Linea, Registro::TCampo C) {
+    Asigna(Destino, Campo(Linea, C));
+}
+
+void AsignaFecha(TFecha& Destino, QStringView Linea, Registro::TCampo C, int AnoActual) {
+    const QStringView Original = Campo(Linea, C);
+    Destino.Valor = FechaDeAAMMDD(Original, AnoActual);
+    Asigna(Destino.Original, Original);
+}
+
 qint64 ConSigno(qint64 Centimos, bool Deudor) {
     return Deudor ? -Centimos : Centimos;
 }
@@ -58,7 +74,7 @@ QString TErrorCarga::Texto() const {
 }
 
 TLectorExtracto::TLectorExtracto(TCodificacion Codificacion)
-    : FLector(Codificacion), FAnoActual(QDate::currentDate().year()) {}
+    : FLector(Codificacion), FAnoActual(AnoActual()) {}
 
 bool TLectorExtracto::Abre(const QString& NombreFichero) {
     return FLector.Abre(NombreFichero);
@@ -87,13 +103,15 @@ TSuceso TLectorExtracto::Siguiente() {
         FActual = {TSuceso::Fin, TCabeceraCuenta{}};
         return TSuceso::Fin;
     }
+    if (auto* Entregado = std::get_if<TMovimiento>(&FActual.Datos))
+        FReciclado = std::move(*Entregado);
     FActual = std::move(FPendientes.front());
     FPendientes.pop_front();
     return FActual.Suceso;
 }
 
 void TLectorExtracto::LeeHastaSuceso() {
-    QString Linea;
+    QString& Linea = FLinea;
     bool Leyendo = false; // el error, si llega, es de la lectura de la línea siguiente
     try {
         while (FPendientes.empty()) {
@@ -173,6 +191,7 @@ void TLectorExtracto::LeeCabecera(const QString& Linea) {
         FFin.Diferencias << MovimientosSinCuenta(static_cast<qsizetype>(FSinCuenta.size()));
     FHuboCuenta = true;
     for (TMovimiento& Anterior : FSinCuenta) {
+        FConceptosLeidos = Anterior.Conceptos.size();
         FMovimiento = std::move(Anterior);
         EntregaMovimiento();
     }
@@ -187,33 +206,51 @@ void TLectorExtracto::LeeMovimiento(const QString& Linea) {
     using namespace Registro22;
     EntregaMovimiento();
     ++FPosicion;
-    TMovimiento M;
+    FCampo = &CampoImporte;
+    const qint64 Centimos = LeeImporte(Campo(Linea, Importe));
+    FCampo = nullptr;
+    TMovimiento M = MovimientoReciclado();
     M.Posicion = FPosicion;
     M.Linea = FLector.NumeroLinea();
-    FCampo = &CampoImporte;
-    M.Centimos = LeeImporte(Campo(Linea, Importe));
-    FCampo = nullptr;
+    M.Centimos = Centimos;
     M.Debe = EsClaveDebe(Campo(Linea, ClaveDebeHaber));
-    M.Oficina = Texto(Linea, OficinaOrigen);
-    M.FechaOperacion = Fecha(Linea, FechaOperacion, FAnoActual);
-    M.FechaValor = Fecha(Linea, FechaValor, FAnoActual);
-    M.ConceptoComun = Texto(Linea, ConceptoComun);
-    M.ConceptoPropio = Texto(Linea, ConceptoPropio);
-    M.Documento = Texto(Linea, Documento);
-    M.Referencia1 = Texto(Linea, Referencia1);
-    M.Referencia2 = Texto(Linea, Referencia2);
+    AsignaCampo(M.Oficina, Linea, OficinaOrigen);
+    AsignaFecha(M.FechaOperacion, Linea, FechaOperacion, FAnoActual);
+    AsignaFecha(M.FechaValor, Linea, FechaValor, FAnoActual);
+    AsignaCampo(M.ConceptoComun, Linea, ConceptoComun);
+    AsignaCampo(M.ConceptoPropio, Linea, ConceptoPropio);
+    AsignaCampo(M.Documento, Linea, Documento);
+    AsignaCampo(M.Referencia1, Linea, Referencia1);
+    AsignaCampo(M.Referencia2, Linea, Referencia2);
     FMovimiento = std::move(M);
 }
 
+// Un movimiento vacío que, si se puede, aprovecha la memoria de uno ya entregado.
+TMovimiento TLectorExtracto::MovimientoReciclado() {
+    FConceptosLeidos = 0;
+    if (!FReciclado)
+        return {};
+    FReciclado->Equivalencia.reset();
+    TMovimiento M = std::move(*FReciclado);
+    FReciclado.reset();
+    return M;
+}
+
 void TLectorExtracto::LeeConcepto(const QString& Linea) {
-    if (!FMovimiento || FMovimiento->Conceptos.size() >= MaximoConceptos) {
+    if (!FMovimiento || FConceptosLeidos >= MaximoConceptos) {
         ++FFin.RegistrosNoUsados;
         return;
     }
+    QStringList& Conceptos = FMovimiento->Conceptos;
     for (Registro::TCampo C : {Registro23::Concepto1, Registro23::Concepto2}) {
         const QStringView Concepto = Campo(Linea, C).trimmed();
-        if (!Concepto.isEmpty())
-            FMovimiento->Conceptos.append(Concepto.toString());
+        if (Concepto.isEmpty())
+            continue;
+        if (FConceptosLeidos < Conceptos.size())
+            Asigna(Conceptos[FConceptosLeidos], Concepto);
+        else
+            Conceptos.append(Concepto.toString());
+        ++FConceptosLeidos;
     }
 }
 
@@ -223,12 +260,11 @@ void TLectorExtracto::LeeEquivalencia(const QString& Linea) {
         ++FFin.RegistrosNoUsados;
         return;
     }
-    try {
-        FMovimiento->Equivalencia =
-            TEquivalencia{Texto(Linea, DivisaOrigen), LeeImporte(Campo(Linea, ImporteOrigen))};
-    } catch (const EConversion&) {
+    qint64 Centimos = 0;
+    if (IntentaLeerImporte(Campo(Linea, ImporteOrigen), Centimos))
+        FMovimiento->Equivalencia = TEquivalencia{Texto(Linea, DivisaOrigen), Centimos};
+    else
         ++FFin.RegistrosNoUsados; // una equivalencia ilegible no detiene la lectura
-    }
 }
 
 void TLectorExtracto::LeeTotales(const QString& Linea) {
@@ -260,15 +296,15 @@ void TLectorExtracto::LeeTotales(const QString& Linea) {
 void TLectorExtracto::LeeFinFichero(const QString& Linea) {
     EntregaMovimiento();
     FHay88 = true;
-    try {
-        const QString Diferencia =
-            CompruebaRegistros(LeeNumero(Campo(Linea, Registro88::NumeroRegistros)), FRegistros);
-        if (!Diferencia.isEmpty())
-            FFin.Diferencias << Diferencia;
-    } catch (const EConversion&) {
+    qint64 Numero = 0;
+    if (!IntentaLeerNumero(Campo(Linea, Registro88::NumeroRegistros), Numero)) {
         FFin.Diferencias << QStringLiteral("El número de registros del registro 88 no se puede "
                                            "leer.");
+        return;
     }
+    const QString Diferencia = CompruebaRegistros(Numero, FRegistros);
+    if (!Diferencia.isEmpty())
+        FFin.Diferencias << Diferencia;
 }
 
 // El movimiento leído ya no espera más registros 23 o 24.
@@ -277,6 +313,7 @@ void TLectorExtracto::EntregaMovimiento() {
         return;
     TMovimiento M = std::move(*FMovimiento);
     FMovimiento.reset();
+    M.Conceptos.resize(FConceptosLeidos);
     if (!FCuenta) {
         FSinCuenta.push_back(std::move(M));
         return;

@@ -52,6 +52,7 @@ private:
     void LeeTotales(const QString& Linea);
     void LeeFinFichero(const QString& Linea);
     void EntregaMovimiento();
+    TMovimiento MovimientoReciclado();
     void AcabaCuenta();
     void AcabaFichero();
 
@@ -62,7 +63,11 @@ private:
     bool FAcabado = false;
 
     std::optional<TMovimiento> FMovimiento; // leído, a la espera de sus 23 y 24
-    std::optional<TCuentaLeida> FCuenta;    // la cuenta en curso
+    // Uno ya entregado, para reutilizar la memoria de sus textos en el siguiente.
+    std::optional<TMovimiento> FReciclado;
+    qsizetype FConceptosLeidos = 0; // los de FMovimiento; su lista puede tener más, reciclados
+    QString FLinea;
+    std::optional<TCuentaLeida> FCuenta; // la cuenta en curso
     bool FHuboCuenta = false;
     std::vector<TMovimiento> FSinCuenta; // los anteriores al primer registro 11
     int FPosicion = 0;

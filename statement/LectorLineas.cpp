@@ -69,20 +69,35 @@ QByteArray LeePrincipio(int Descriptor) {
 QString TLectorLineas::DecodificaLinea(const char* Datos, qsizetype Longitud,
                                        TCodificacion Codificacion, TCodificacion UnByte) {
     QString Texto;
+    DecodificaEn(Datos, Longitud, EsAscii(Datos, Longitud), Codificacion, UnByte, Texto);
+    return Texto;
+}
+
+void TLectorLineas::DecodificaEn(const char* Datos, qsizetype Longitud, bool Ascii,
+                                 TCodificacion Codificacion, TCodificacion UnByte, QString& Linea) {
+    if (Ascii) {
+        // Un byte, un carácter: solo se decodifican los que se guardan.
+        const qsizetype N = std::min<qsizetype>(Longitud, LongitudMaxima);
+        Linea.resize(N);
+        char16_t* Destino = reinterpret_cast<char16_t*>(Linea.data());
+        for (qsizetype I = 0; I < N; ++I)
+            Destino[I] = static_cast<unsigned char>(Datos[I]);
+        return;
+    }
     const bool Utf8 = Codificacion == TCodificacion::Utf8 ||
                       (Codificacion == TCodificacion::Automatica && EsUtf8Valido(Datos, Longitud));
-    if (EsAscii(Datos, Longitud))
-        Texto = QString::fromLatin1(Datos, Longitud);
-    else if (Utf8)
+    if (Utf8) {
         // fromUtf8 se come una marca inicial en cualquier línea; solo la primera la quita.
-        Texto = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(
+        Linea = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(
             QByteArrayView(Datos, Longitud));
-    else
-        Texto = DecodificaUnByte(Datos, Longitud,
-                                 Codificacion == TCodificacion::Automatica ? UnByte : Codificacion);
-    if (Texto.size() > LongitudMaxima)
-        Texto.truncate(LongitudMaxima);
-    return Texto;
+        if (Linea.size() > LongitudMaxima)
+            Linea.truncate(LongitudMaxima);
+        return;
+    }
+    const qsizetype N = std::min<qsizetype>(Longitud, LongitudMaxima);
+    Linea.resize(N);
+    DecodificaUnByteEn(Datos, N, Codificacion == TCodificacion::Automatica ? UnByte : Codificacion,
+                       Linea.data());
 }
 
 bool TLectorLineas::Abre(const QString& NombreFichero) {
@@ -99,8 +114,9 @@ bool TLectorLineas::Abre(const QString& NombreFichero) {
     }
     ::fcntl(Descriptor, F_SETFL, ::fcntl(Descriptor, F_GETFL) & ~O_NONBLOCK);
     FDescriptor = Descriptor;
-    FBuffer.resize(TamanoBuffer);
-    FDatos = FBuffer.data();
+    if (!FBuffer)
+        FBuffer.reset(new char[TamanoBuffer]);
+    FDatos = FBuffer.get();
     Reinicia(Datos.st_size);
     if (FCodificacion == TCodificacion::Automatica)
         FUnByte = DeduceCodificacion(LeePrincipio(Descriptor));
@@ -136,6 +152,10 @@ void TLectorLineas::Cierra() {
     FDescriptor = -1;
     FEnMemoria = false;
     FMemoria.clear();
+    // Nada queda por leer de lo que ya no está.
+    FDatos = nullptr;
+    FInicio = FFin = 0;
+    FFinFichero = true;
 }
 
 TCodificacion TLectorLineas::CodificacionLeida() const {
@@ -161,7 +181,7 @@ bool TLectorLineas::RellenaBuffer() {
         return false;
     ssize_t Leidos;
     do {
-        Leidos = ::read(FDescriptor, FBuffer.data(), FBuffer.size());
+        Leidos = ::read(FDescriptor, FBuffer.get(), TamanoBuffer);
     } while (Leidos < 0 && errno == EINTR);
     if (Leidos < 0)
         throw EEntradaSalida(QStringLiteral("Error de lectura del fichero: %1")
@@ -185,49 +205,81 @@ void TLectorLineas::GuardaBytes(const char* Datos, qsizetype Longitud) {
         FTruncada = true;
 }
 
-bool TLectorLineas::LeeLinea(QString& Linea) {
-    FLinea.clear();
+// La línea entera está en el buffer, sin Ctrl-Z: se lee sin copiarla.
+bool TLectorLineas::LineaEnBuffer(const char*& Datos, qsizetype& Longitud) {
+    const char* Inicio = FDatos + FInicio;
+    const qsizetype Quedan = FFin - FInicio;
+    const char* Salto = static_cast<const char*>(std::memchr(Inicio, '\n', Quedan));
+    if (!Salto || std::memchr(Inicio, CtrlZ, Salto - Inicio))
+        return false;
+    Datos = Inicio;
+    Longitud = Salto - Inicio;
+    FTruncada = Longitud > BytesMaximos;
+    if (FTruncada)
+        Longitud = BytesMaximos;
+    FInicio += Salto - Inicio + 1;
+    return true;
+}
+
+// Los bytes de la siguiente línea, sin el salto; como mucho BytesMaximos.
+bool TLectorLineas::BytesDeLinea(const char*& Datos, qsizetype& Longitud) {
     FTruncada = false;
+    if (FInicio < FFin && LineaEnBuffer(Datos, Longitud))
+        return true;
+    FLinea.clear();
     bool HayLinea = false;
     for (;;) {
         if (FInicio == FFin && !RellenaBuffer())
             break;
-        const char* Datos = FDatos + FInicio;
+        const char* Trozo = FDatos + FInicio;
         const qsizetype Quedan = FFin - FInicio;
-        const char* Salto = static_cast<const char*>(std::memchr(Datos, '\n', Quedan));
-        qsizetype Longitud = Salto ? Salto - Datos : Quedan;
-        if (const char* Fin = static_cast<const char*>(std::memchr(Datos, CtrlZ, Longitud))) {
+        const char* Salto = static_cast<const char*>(std::memchr(Trozo, '\n', Quedan));
+        const qsizetype N = Salto ? Salto - Trozo : Quedan;
+        if (const char* Fin = static_cast<const char*>(std::memchr(Trozo, CtrlZ, N))) {
             // Ctrl-Z: lo anterior es la última línea y el fichero acaba aquí.
-            GuardaBytes(Datos, Fin - Datos);
-            HayLinea = HayLinea || Fin > Datos;
+            GuardaBytes(Trozo, Fin - Trozo);
+            HayLinea = HayLinea || Fin > Trozo;
             FFinFichero = true;
             FInicio = FFin;
             break;
         }
-        GuardaBytes(Datos, Longitud);
+        GuardaBytes(Trozo, N);
         HayLinea = true;
         if (Salto) {
-            FInicio += Longitud + 1;
+            FInicio += N + 1;
             break;
         }
         FInicio = FFin;
     }
-    if (!HayLinea)
+    Datos = FLinea.constData();
+    Longitud = FLinea.size();
+    return HayLinea;
+}
+
+bool TLectorLineas::LeeLinea(QString& Linea) {
+    const char* Datos = nullptr;
+    qsizetype Longitud = 0;
+    if (!BytesDeLinea(Datos, Longitud))
         return false;
     ++FNumeroLinea;
-    if (!FTruncada && FLinea.endsWith('\r'))
-        FLinea.chop(1);
-    if (FPrimeraLinea && FLinea.startsWith("\xEF\xBB\xBF"))
-        FLinea.remove(0, 3);
+    if (!FTruncada && Longitud > 0 && Datos[Longitud - 1] == '\r')
+        --Longitud;
+    if (FPrimeraLinea && QByteArrayView(Datos, Longitud).startsWith("\xEF\xBB\xBF"))
+        Datos += 3, Longitud -= 3;
     FPrimeraLinea = false;
-    const qsizetype Longitud =
-        FTruncada ? SinSecuenciaCortada(FLinea.constData(), FLinea.size()) : FLinea.size();
-    if (!EsAscii(FLinea.constData(), Longitud)) {
+    if (FTruncada)
+        Longitud = SinSecuenciaCortada(Datos, Longitud);
+    const bool Ascii = EsAscii(Datos, Longitud);
+    TCodificacion Juego = FCodificacion == TCodificacion::Automatica ? FUnByte : FCodificacion;
+    if (!Ascii) {
+        // Se decide una sola vez por línea: la decodificación ya no lo vuelve a mirar.
         const bool Utf8 =
-            FCodificacion == TCodificacion::Utf8 || (FCodificacion == TCodificacion::Automatica &&
-                                                     EsUtf8Valido(FLinea.constData(), Longitud));
+            FCodificacion == TCodificacion::Utf8 ||
+            (FCodificacion == TCodificacion::Automatica && EsUtf8Valido(Datos, Longitud));
         (Utf8 ? FHuboUtf8 : FHuboUnByte) = true;
+        if (Utf8)
+            Juego = TCodificacion::Utf8;
     }
-    Linea = DecodificaLinea(FLinea.constData(), Longitud, FCodificacion, FUnByte);
+    DecodificaEn(Datos, Longitud, Ascii, Juego, FUnByte, Linea);
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <vector>
+#include <memory>
 
 // Lee un fichero de texto línea a línea como lo envían los bancos:
 // bytes en la codificación pedida (en automática, UTF-8 si la línea lo es y si no
@@ -28,8 +28,9 @@ public:
     void AbreBytes(const QByteArray& Bytes);
     void Cierra();
 
-    // Siguiente línea en Linea. Falso al final del fichero. Lanza EEntradaSalida si falla la
-    // lectura o si el fichero se acorta mientras se lee (faltarían líneas sin aviso).
+    // Siguiente línea en Linea, reutilizando su memoria. Falso al final del fichero. Lanza
+    // EEntradaSalida si falla la lectura o si el fichero se acorta mientras se lee
+    // (faltarían líneas sin aviso).
     bool LeeLinea(QString& Linea);
 
     // Número (base 1) de la última línea leída, contando las vacías.
@@ -43,11 +44,16 @@ public:
     static QString DecodificaLinea(const char* Datos, qsizetype Longitud,
                                    TCodificacion Codificacion = TCodificacion::Automatica,
                                    TCodificacion UnByte = TCodificacion::Windows1252);
+    // Lo mismo en Linea, reutilizando su memoria. Ascii: ya se sabe que los bytes lo son.
+    static void DecodificaEn(const char* Datos, qsizetype Longitud, bool Ascii,
+                             TCodificacion Codificacion, TCodificacion UnByte, QString& Linea);
 
 private:
     void Reinicia(qint64 Tamano);
     bool RellenaBuffer();
     void GuardaBytes(const char* Datos, qsizetype Longitud);
+    bool BytesDeLinea(const char*& Datos, qsizetype& Longitud);
+    bool LineaEnBuffer(const char*& Datos, qsizetype& Longitud);
 
     TCodificacion FCodificacion;
     TCodificacion FUnByte = TCodificacion::Windows1252; // el de las líneas que no son UTF-8
@@ -56,8 +62,8 @@ private:
     int FDescriptor = -1;
     QByteArray FMemoria; // los bytes que se leen en vez de un fichero
     bool FEnMemoria = false;
-    std::vector<char> FBuffer;
-    const char* FDatos = nullptr; // el buffer o la memoria
+    std::unique_ptr<char[]> FBuffer; // sin inicializar: read() lo llena
+    const char* FDatos = nullptr;    // el buffer o la memoria
     qsizetype FInicio = 0;
     qsizetype FFin = 0;
     qint64 FNumeroLinea = 0;

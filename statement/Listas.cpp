@@ -29,9 +29,11 @@ void TListaMovtos::EnviaCuenta(const TCabeceraCuenta& Cabecera) {
     Synchronize([this, &Cabecera] { MeterCuenta(Cabecera); });
 }
 
-// La fila va ya codificada: en el hilo principal solo se copian sus bytes.
-void TListaMovtos::EnviaElemento(TFilaCodificada Fila) {
-    Synchronize([this, Fila = std::move(Fila)] { MeterElemento(Fila); });
+// La fila va ya codificada: en el hilo principal solo se copian sus bytes. Este hilo
+// espera a que la copia acabe, así que basta con pasarla por referencia (y la llamada
+// cabe en la std::function sin pedir memoria).
+void TListaMovtos::EnviaElemento(const TFilaCodificada& Fila) {
+    Synchronize([this, &Fila] { MeterElemento(Fila); });
 }
 
 void TListaMovtos::EnviaStats(const TResumenExtracto& Resumen) {
@@ -66,9 +68,10 @@ void TListaEur::LeeFichero(const QString& Nombre) {
     while (!Terminated() && (Suceso = FLector->Siguiente()) != TSuceso::Fin) {
         if (Suceso == TSuceso::Cuenta)
             EnviaCuenta(FLector->Cabecera());
-        else if (Suceso == TSuceso::Movimiento)
-            EnviaElemento(TFilaCodificada::De(FLector->Movimiento()));
-        else
+        else if (Suceso == TSuceso::Movimiento) {
+            FFila.Codifica(FLector->Movimiento());
+            EnviaElemento(FFila);
+        } else
             Resumen.Cuentas.push_back(FLector->CuentaLeida());
     }
     if (Terminated())

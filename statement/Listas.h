@@ -41,7 +41,7 @@ protected:
     virtual void LeeFichero(const QString& Nombre) = 0;
 
     void EnviaCuenta(const TCabeceraCuenta& Cabecera);
-    void EnviaElemento(TFilaCodificada Fila);
+    void EnviaElemento(const TFilaCodificada& Fila);
     void EnviaStats(const TResumenExtracto& Resumen);
 
     TErrorCarga FError;
@@ -66,4 +66,7 @@ public:
 
 protected:
     void LeeFichero(const QString& Nombre) override;
+
+private:
+    TFilaCodificada FFila; // la misma para cada movimiento: sin pedir memoria por fila
 };

@@ -18,8 +18,21 @@ const TDescripcionColumna Columnas[NumColumnas] = {
     {"Cpto.Propio", Qt::AlignHCenter},  {"Importe Debe", Qt::AlignRight},
     {"Importe Haber", Qt::AlignRight},  {"NºDocumento", Qt::AlignHCenter},
     {"Referencia 1", Qt::AlignHCenter}, {"Referencia 2", Qt::AlignHCenter},
-    {"Concepto", Qt::AlignLeft},
+    {"Concepto", Qt::AlignLeft},        {"Saldo", Qt::AlignRight},
 };
+
+// Longitudes de los campos fijos de un registro 22 entero en ASCII: las de casi todas las
+// filas, que así no las guardan.
+constexpr std::array<quint8, GuConceptos> LongitudesDeSiempre = {4, 6, 6, 2, 3, 10, 12, 16};
+
+// Suma que da la vuelta en vez de desbordar: un fichero hostil no llega a otra cosa.
+qint64 SumaSinDesbordar(qint64 A, qint64 B) {
+    return static_cast<qint64>(static_cast<quint64>(A) + static_cast<quint64>(B));
+}
+
+qint64 ConSigno(qint64 Centimos, bool Debe) {
+    return Debe ? static_cast<qint64>(0 - static_cast<quint64>(Centimos)) : Centimos;
+}
 
 // El lado del importe que no toca lleva siempre 14 blancos.
 const QString LadoVacio(14, QLatin1Char(' '));
@@ -118,10 +131,23 @@ const char* TModeloMovimientos::Bytes(quint64 Desplazamiento) const {
     return FBloques[Desplazamiento / TamanoBloque].get() + Desplazamiento % TamanoBloque;
 }
 
+// Los bloques se llenan enteros y no se mueven, salvo el primero, que empieza pequeño y
+// crece al doble: una cuenta corta no ocupa un bloque entero (las filas se guardan por
+// desplazamiento, así que moverlo no las toca).
 char* TModeloMovimientos::ReservaBytes(qsizetype Cuantos, quint64& Desplazamiento) {
     if (FUsadoUltimoBloque + Cuantos > TamanoBloque) {
-        FBloques.push_back(std::make_unique<char[]>(TamanoBloque));
+        FCapacidadUltimoBloque = FBloques.empty() ? TamanoInicial : TamanoBloque;
+        FCapacidadUltimoBloque = std::max(FCapacidadUltimoBloque, Cuantos);
+        FBloques.push_back(std::make_unique_for_overwrite<char[]>(FCapacidadUltimoBloque));
         FUsadoUltimoBloque = 0;
+    }
+    if (FUsadoUltimoBloque + Cuantos > FCapacidadUltimoBloque) {
+        const qsizetype Capacidad = std::min(
+            TamanoBloque, std::max(FCapacidadUltimoBloque * 2, FUsadoUltimoBloque + Cuantos));
+        auto Mayor = std::make_unique_for_overwrite<char[]>(Capacidad);
+        std::memcpy(Mayor.get(), FBloques.back().get(), static_cast<size_t>(FUsadoUltimoBloque));
+        FBloques.back() = std::move(Mayor);
+        FCapacidadUltimoBloque = Capacidad;
     }
     Desplazamiento = (FBloques.size() - 1) * quint64(TamanoBloque) + FUsadoUltimoBloque;
     FUsadoUltimoBloque += Cuantos;
@@ -133,10 +159,19 @@ namespace {
 // Escribe Texto en UTF-8 al final de Destino, sin pasar de Maximo bytes ni partir un
 // carácter. Devuelve los bytes escritos.
 int AnadeUtf8(QStringView Texto, std::string& Destino, int Maximo) {
-    int N = 0;
     const QChar* P = Texto.constData();
     const QChar* Fin = P + Texto.size();
-    for (; P < Fin; ++P) {
+    // Lo ASCII del principio, de una vez.
+    const qsizetype Ascii = std::min<qsizetype>(Texto.size(), Maximo);
+    qsizetype A = 0;
+    while (A < Ascii && P[A].unicode() < 0x80)
+        ++A;
+    const size_t Antes = Destino.size();
+    Destino.resize(Antes + static_cast<size_t>(A));
+    for (qsizetype I = 0; I < A; ++I)
+        Destino[Antes + static_cast<size_t>(I)] = static_cast<char>(P[I].unicode());
+    int N = static_cast<int>(A);
+    for (P += A; P < Fin; ++P) {
         char32_t U = P->unicode();
         if (P->isHighSurrogate() && P + 1 < Fin && P[1].isLowSurrogate()) {
             U = QChar::surrogateToUcs4(*P, P[1]);
@@ -171,7 +206,13 @@ int AnadeUtf8(QStringView Texto, std::string& Destino, int Maximo) {
 
 TFilaCodificada TFilaCodificada::De(const TMovimiento& M) {
     TFilaCodificada Fila;
-    Fila.Bytes.reserve(80);
+    Fila.Codifica(M);
+    return Fila;
+}
+
+void TFilaCodificada::Codifica(const TMovimiento& M) {
+    TFilaCodificada& Fila = *this;
+    Fila.Bytes.clear(); // conserva su memoria
     const QString* Textos[GuConceptos] = {&M.Oficina,
                                           &M.FechaOperacion.Original,
                                           &M.FechaValor.Original,
@@ -195,7 +236,6 @@ TFilaCodificada TFilaCodificada::De(const TMovimiento& M) {
     Fila.Debe = M.Debe;
     Fila.Posicion = M.Posicion;
     Fila.Equivalencia = M.Equivalencia;
-    return Fila;
 }
 
 void TModeloMovimientos::AnadeFila(const TMovimiento& Movimiento) {
@@ -204,34 +244,76 @@ void TModeloMovimientos::AnadeFila(const TMovimiento& Movimiento) {
 
 void TModeloMovimientos::AnadeFila(const TFilaCodificada& Codificada) {
     TFila Fila{};
+    bool DeSiempre = true;
     for (int C = 0; C < GuConceptos; ++C)
-        Fila.Longitud[C] = static_cast<quint8>(Codificada.Longitud[C]);
+        DeSiempre = DeSiempre && Codificada.Longitud[C] == LongitudesDeSiempre[C];
+    const qsizetype Prefijo = DeSiempre ? 0 : GuConceptos;
+    const auto Textos = static_cast<qsizetype>(Codificada.Bytes.size());
+    quint64 Desplazamiento = 0;
+    if (Prefijo + Textos > 0) {
+        char* Destino = ReservaBytes(Prefijo + Textos, Desplazamiento);
+        for (int C = 0; C < Prefijo; ++C)
+            Destino[C] = static_cast<char>(Codificada.Longitud[C]);
+        std::memcpy(Destino + Prefijo, Codificada.Bytes.data(), static_cast<size_t>(Textos));
+    }
+    const auto Centimos = static_cast<quint64>(Codificada.Centimos);
+    Fila.CentimosBajo = static_cast<quint32>(Centimos);
+    Fila.CentimosAlto = static_cast<quint32>(Centimos >> 32);
+    Fila.DesplazamientoBajo = static_cast<quint32>(Desplazamiento);
+    Fila.DesplazamientoAlto = static_cast<quint16>((Desplazamiento >> 32) & 0x3FFF);
+    if (Codificada.Debe)
+        Fila.DesplazamientoAlto |= TFila::MarcaDebe;
+    if (!DeSiempre)
+        Fila.DesplazamientoAlto |= TFila::MarcaLongitudes;
     Fila.LongitudConceptos = Codificada.Longitud[GuConceptos];
-    const auto Total = static_cast<qsizetype>(Codificada.Bytes.size());
-    if (Total > 0)
-        std::memcpy(ReservaBytes(Total, Fila.Desplazamiento), Codificada.Bytes.data(),
-                    static_cast<size_t>(Total));
-    Fila.Centimos = Codificada.Centimos;
-    Fila.Debe = Codificada.Debe;
     Fila.Posicion = Codificada.Posicion;
     const auto Guardada = static_cast<quint32>(FFilas.size());
+    if (Guardada % FilasPorSuma == 0)
+        FSumasPrevias.push_back(FSumaImportes);
+    FSumaImportes = SumaSinDesbordar(FSumaImportes, ConSigno(Codificada.Centimos, Codificada.Debe));
     FFilas.push_back(Fila);
-    FLugar.push_back(static_cast<quint32>(FOrden.size()));
-    FOrden.push_back(Guardada);
+    if (!FOrden.empty()) {
+        FLugar.push_back(static_cast<quint32>(FOrden.size()));
+        FOrden.push_back(Guardada);
+    }
     if (Codificada.Equivalencia)
         FEquivalencias.emplace_back(Guardada, *Codificada.Equivalencia);
+    ApuntaPosicion(Fila.Posicion, Guardada);
+    if (FAnunciadas == 0 || FDesdeUltimoAnuncio.elapsed() >= MilisegundosEntreAnuncios)
+        AnunciaFilas();
+    else if (!FTemporizador.isActive())
+        FTemporizador.start(MilisegundosEntreAnuncios);
+}
+
+// Apunta qué fila guardada tiene esa posición; mientras sean seguidas, no hace falta.
+void TModeloMovimientos::ApuntaPosicion(int Posicion, quint32 Guardada) {
     if (FPrimeraPosicion < 0)
-        FPrimeraPosicion = Fila.Posicion;
-    const qint64 Indice = qint64(Fila.Posicion) - FPrimeraPosicion;
+        FPrimeraPosicion = Posicion;
+    const qint64 Indice = qint64(Posicion) - FPrimeraPosicion;
+    if (FGuardadaDePosicion.empty() && Indice == qint64(Guardada))
+        return;
+    if (FGuardadaDePosicion.empty()) {
+        // La primera que no sigue: desde aquí, el mapa entero.
+        FGuardadaDePosicion.resize(Guardada);
+        for (quint32 G = 0; G < Guardada; ++G)
+            FGuardadaDePosicion[G] = static_cast<qint32>(G);
+    }
     if (Indice >= 0 && Indice < (qint64(1) << 31)) {
         if (static_cast<size_t>(Indice) >= FGuardadaDePosicion.size())
             FGuardadaDePosicion.resize(static_cast<size_t>(Indice) + 1, -1);
         FGuardadaDePosicion[static_cast<size_t>(Indice)] = static_cast<qint32>(Guardada);
     }
-    if (FAnunciadas == 0 || FDesdeUltimoAnuncio.elapsed() >= MilisegundosEntreAnuncios)
-        AnunciaFilas();
-    else if (!FTemporizador.isActive())
-        FTemporizador.start(MilisegundosEntreAnuncios);
+}
+
+qint64 TModeloMovimientos::Saldo(int Fila) const {
+    const quint32 G = Guardada(Fila);
+    const quint32 Desde = G - G % FilasPorSuma;
+    qint64 Suma = SumaSinDesbordar(FSaldoInicial, FSumasPrevias[G / FilasPorSuma]);
+    for (quint32 I = Desde; I <= G; ++I) {
+        const TFila& F = FFilas[I];
+        Suma = SumaSinDesbordar(Suma, ConSigno(F.Centimos(), F.Debe()));
+    }
+    return Suma;
 }
 
 void TModeloMovimientos::AnunciaFilas() {
@@ -249,38 +331,49 @@ void TModeloMovimientos::Vacia() {
     beginResetModel();
     FBloques.clear();
     FUsadoUltimoBloque = TamanoBloque;
+    FCapacidadUltimoBloque = TamanoBloque;
     FFilas.clear();
     FOrden.clear();
     FLugar.clear();
     FGuardadaDePosicion.clear();
     FPrimeraPosicion = -1;
     FEquivalencias.clear();
+    FSumaImportes = 0;
+    FSumasPrevias.clear();
     FAnunciadas = 0;
     endResetModel();
 }
 
 QByteArrayView TModeloMovimientos::Guardado(int Fila, CampoGuardado Campo) const {
     const TFila& Datos = FilaEnOrden(Fila);
-    quint64 Desplazamiento = Datos.Desplazamiento;
+    quint64 Desplazamiento = Datos.Desplazamiento();
+    const auto Longitud = [&](int C) -> qsizetype {
+        if (C == GuConceptos)
+            return Datos.LongitudConceptos;
+        return Datos.LongitudesEnBloque()
+                   ? static_cast<unsigned char>(*Bytes(Datos.Desplazamiento() + quint64(C)))
+                   : LongitudesDeSiempre[C];
+    };
+    if (Datos.LongitudesEnBloque())
+        Desplazamiento += GuConceptos;
     for (int C = 0; C < Campo && C < GuConceptos; ++C)
-        Desplazamiento += Datos.Longitud[C];
-    const qsizetype Longitud =
-        Campo == GuConceptos ? Datos.LongitudConceptos : Datos.Longitud[Campo];
-    if (Longitud == 0)
+        Desplazamiento += quint64(Longitud(C));
+    const qsizetype N = Longitud(Campo);
+    if (N == 0)
         return {};
-    return QByteArrayView(Bytes(Desplazamiento), Longitud);
+    return QByteArrayView(Bytes(Desplazamiento), N);
 }
 
 qint64 TModeloMovimientos::Centimos(int Fila) const {
-    return FilaEnOrden(Fila).Centimos;
+    return FilaEnOrden(Fila).Centimos();
 }
 
 bool TModeloMovimientos::EsDebe(int Fila) const {
-    return FilaEnOrden(Fila).Debe;
+    return FilaEnOrden(Fila).Debe();
 }
 
 QString TModeloMovimientos::TextoImporte(const TFila& Fila, bool LadoDebe) const {
-    return Fila.Debe == LadoDebe ? FormateaCentimos(Fila.Centimos, true) : LadoVacio;
+    return Fila.Debe() == LadoDebe ? FormateaCentimos(Fila.Centimos(), true) : LadoVacio;
 }
 
 QString TModeloMovimientos::Texto(int Fila, int Columna) const {
@@ -298,6 +391,8 @@ QString TModeloMovimientos::Texto(int Fila, int Columna) const {
         return TextoImporte(FilaEnOrden(Fila), false);
     case ColConcepto:
         return DeUtf8(Guardado(Fila, GuConceptos)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    case ColSaldo:
+        return FormateaCentimos(Saldo(Fila), true);
     default:
         return {};
     }
@@ -315,10 +410,10 @@ int TModeloMovimientos::Posicion(int Fila) const {
 }
 
 TMovimiento TModeloMovimientos::Movimiento(int Fila) const {
-    const int AnoActual = QDate::currentDate().year();
+    const int Ano = AnoActual();
     const auto Fecha = [&](CampoGuardado Campo) {
         const QString Original = DeUtf8(Guardado(Fila, Campo));
-        return TFecha{FechaDeAAMMDD(Original, AnoActual), Original};
+        return TFecha{FechaDeAAMMDD(Original, Ano), Original};
     };
     const TFila& Datos = FilaEnOrden(Fila);
     TMovimiento M;
@@ -328,45 +423,50 @@ TMovimiento TModeloMovimientos::Movimiento(int Fila) const {
     M.FechaValor = Fecha(GuFechaValor);
     M.ConceptoComun = DeUtf8(Guardado(Fila, GuConceptoComun));
     M.ConceptoPropio = DeUtf8(Guardado(Fila, GuConceptoPropio));
-    M.Debe = Datos.Debe;
-    M.Centimos = Datos.Centimos;
+    M.Debe = Datos.Debe();
+    M.Centimos = Datos.Centimos();
     M.Documento = DeUtf8(Guardado(Fila, GuDocumento));
     M.Referencia1 = DeUtf8(Guardado(Fila, GuReferencia1));
     M.Referencia2 = DeUtf8(Guardado(Fila, GuReferencia2));
     const QString Conceptos = DeUtf8(Guardado(Fila, GuConceptos));
     if (!Conceptos.isEmpty())
         M.Conceptos = Conceptos.split(QLatin1Char('\n'));
-    const quint32 Guardada = FOrden[static_cast<size_t>(Fila)];
     const auto Equivalencia =
-        std::lower_bound(FEquivalencias.begin(), FEquivalencias.end(), Guardada,
+        std::lower_bound(FEquivalencias.begin(), FEquivalencias.end(), Guardada(Fila),
                          [](const auto& Par, quint32 Valor) { return Par.first < Valor; });
-    if (Equivalencia != FEquivalencias.end() && Equivalencia->first == Guardada)
+    if (Equivalencia != FEquivalencias.end() && Equivalencia->first == Guardada(Fila))
         M.Equivalencia = Equivalencia->second;
     return M;
 }
 
 int TModeloMovimientos::BuscaPosicion(int Posicion) const {
     const qint64 Indice = qint64(Posicion) - FPrimeraPosicion;
-    if (FPrimeraPosicion < 0 || Indice < 0 ||
-        static_cast<size_t>(Indice) >= FGuardadaDePosicion.size())
+    if (FPrimeraPosicion < 0 || Indice < 0)
         return -1;
-    const qint32 Guardada = FGuardadaDePosicion[static_cast<size_t>(Indice)];
-    return Guardada < 0 ? -1 : static_cast<int>(FLugar[static_cast<size_t>(Guardada)]);
+    qint64 G = Indice;
+    if (!FGuardadaDePosicion.empty())
+        G = static_cast<size_t>(Indice) < FGuardadaDePosicion.size()
+                ? FGuardadaDePosicion[static_cast<size_t>(Indice)]
+                : -1;
+    if (G < 0 || G >= qint64(FFilas.size()))
+        return -1;
+    return FLugar.empty() ? static_cast<int>(G) : static_cast<int>(FLugar[static_cast<size_t>(G)]);
 }
 
 void TModeloMovimientos::Reordena(const std::vector<int>& NuevoOrden) {
-    Q_ASSERT(NuevoOrden.size() == FOrden.size());
+    Q_ASSERT(NuevoOrden.size() == FFilas.size());
     AnunciaFilas();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList Anteriores = persistentIndexList();
     std::vector<quint32> GuardadaDeAnterior;
     GuardadaDeAnterior.reserve(static_cast<size_t>(Anteriores.size()));
     for (const QModelIndex& Anterior : Anteriores)
-        GuardadaDeAnterior.push_back(FOrden[static_cast<size_t>(Anterior.row())]);
-    std::vector<quint32> Orden(FOrden.size());
+        GuardadaDeAnterior.push_back(Guardada(Anterior.row()));
+    std::vector<quint32> Orden(NuevoOrden.size());
     for (size_t I = 0; I < NuevoOrden.size(); ++I)
-        Orden[I] = FOrden[static_cast<size_t>(NuevoOrden[I])];
+        Orden[I] = Guardada(NuevoOrden[I]);
     FOrden = std::move(Orden);
+    FLugar.resize(FOrden.size());
     for (size_t I = 0; I < FOrden.size(); ++I)
         FLugar[FOrden[I]] = static_cast<quint32>(I);
     QModelIndexList Nuevos;

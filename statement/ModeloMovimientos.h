@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-// Columnas de la lista de movimientos: las diez del registro 22 y los conceptos.
+// Columnas de la lista de movimientos: las diez del registro 22, los conceptos y el saldo
+// tras cada movimiento.
 enum Columna {
     ColOficina,
     ColFechaOperacion,
@@ -25,6 +26,7 @@ enum Columna {
     ColReferencia1,
     ColReferencia2,
     ColConcepto,
+    ColSaldo,
     NumColumnas
 };
 
@@ -58,6 +60,8 @@ struct TFilaCodificada {
     std::optional<TEquivalencia> Equivalencia;
 
     static TFilaCodificada De(const TMovimiento& Movimiento);
+    // Lo mismo sobre esta fila, reutilizando la memoria de sus bytes.
+    void Codifica(const TMovimiento& Movimiento);
 };
 
 // Los movimientos de una cuenta en el orden de la lista. Cada fila se guarda compacta
@@ -91,7 +95,7 @@ public:
     void Vacia();
 
     // Filas guardadas, anunciadas o no. Las filas se cuentan en el orden actual.
-    int NumFilas() const { return static_cast<int>(FOrden.size()); }
+    int NumFilas() const { return static_cast<int>(FFilas.size()); }
     // Texto de pantalla de una celda, en el formato del usuario.
     QString Texto(int Fila, int Columna) const;
     TTextosFila Textos(int Fila) const;
@@ -102,6 +106,12 @@ public:
     int Posicion(int Fila) const;
     // El movimiento entero, con sus conceptos y su equivalencia.
     TMovimiento Movimiento(int Fila) const;
+    // Saldo de la cuenta tras el movimiento de la fila: el inicial más el haber y menos el
+    // debe de los movimientos guardados hasta él, en el orden del fichero (no en el de la
+    // lista), así que cada fila conserva el suyo al ordenar.
+    qint64 Saldo(int Fila) const;
+    void FijaSaldoInicial(qint64 Centimos) { FSaldoInicial = Centimos; }
+    qint64 SaldoInicial() const { return FSaldoInicial; }
     // Fila que ocupa ahora el movimiento de esa posición, o -1.
     int BuscaPosicion(int Posicion) const;
 
@@ -109,29 +119,57 @@ public:
     void Reordena(const std::vector<int>& NuevoOrden);
 
 private:
+    // 20 bytes por fila; sus textos, en los bloques. Las longitudes de los campos fijos no
+    // se guardan si son las de siempre (todos ASCII y enteros); si no, van en el bloque,
+    // delante de los textos.
     struct TFila {
-        quint64 Desplazamiento;
-        qint64 Centimos;
-        qint32 Posicion;
+        quint32 CentimosBajo;
+        quint32 CentimosAlto;
+        quint32 DesplazamientoBajo;
+        quint16 DesplazamientoAlto; // 14 bits del desplazamiento y las dos marcas
         quint16 LongitudConceptos;
-        std::array<quint8, GuConceptos> Longitud;
-        bool Debe;
-    };
+        qint32 Posicion;
 
-    const TFila& FilaEnOrden(int Fila) const { return FFilas[FOrden[static_cast<size_t>(Fila)]]; }
+        static constexpr quint16 MarcaDebe = 0x8000;
+        static constexpr quint16 MarcaLongitudes = 0x4000;
+        qint64 Centimos() const { return qint64((quint64(CentimosAlto) << 32) | CentimosBajo); }
+        quint64 Desplazamiento() const {
+            return (quint64(DesplazamientoAlto & 0x3FFF) << 32) | DesplazamientoBajo;
+        }
+        bool Debe() const { return DesplazamientoAlto & MarcaDebe; }
+        bool LongitudesEnBloque() const { return DesplazamientoAlto & MarcaLongitudes; }
+    };
+    static_assert(sizeof(TFila) == 20);
+
+    // Cada cuántas filas guardadas se apunta la suma de sus importes, para el saldo.
+    static constexpr int FilasPorSuma = 64;
+
+    quint32 Guardada(int Fila) const {
+        return FOrden.empty() ? quint32(Fila) : FOrden[static_cast<size_t>(Fila)];
+    }
+    const TFila& FilaEnOrden(int Fila) const { return FFilas[Guardada(Fila)]; }
     const char* Bytes(quint64 Desplazamiento) const;
     char* ReservaBytes(qsizetype Cuantos, quint64& Desplazamiento);
     QString TextoImporte(const TFila& Fila, bool LadoDebe) const;
+    void ApuntaPosicion(int Posicion, quint32 Guardada);
 
     static constexpr qsizetype TamanoBloque = 1 << 20;
+    static constexpr qsizetype TamanoInicial = 4096;
     std::vector<std::unique_ptr<char[]>> FBloques;
     qsizetype FUsadoUltimoBloque = TamanoBloque;
+    qsizetype FCapacidadUltimoBloque = TamanoBloque;
     std::deque<TFila> FFilas;
-    std::vector<quint32> FOrden;             // fila visible -> fila guardada
-    std::vector<quint32> FLugar;             // fila guardada -> fila visible
-    int FPrimeraPosicion = -1;               // la del primer movimiento guardado
-    std::vector<qint32> FGuardadaDePosicion; // posición - primera -> fila guardada, -1 si no hay
+    // Fila visible -> fila guardada y al revés; vacíos mientras el orden es el del fichero.
+    std::vector<quint32> FOrden;
+    std::vector<quint32> FLugar;
+    int FPrimeraPosicion = -1; // la del primer movimiento guardado
+    // Posición - primera -> fila guardada, -1 si no hay; vacío mientras las posiciones
+    // son seguidas (la fila guardada es posición - primera).
+    std::vector<qint32> FGuardadaDePosicion;
     std::vector<std::pair<quint32, TEquivalencia>> FEquivalencias; // por fila guardada
+    qint64 FSaldoInicial = 0;
+    qint64 FSumaImportes = 0;          // de todas las filas guardadas, con signo
+    std::vector<qint64> FSumasPrevias; // [k]: la de las filas guardadas antes de la k*64
     int FAnunciadas = 0;
     QElapsedTimer FDesdeUltimoAnuncio;
     QTimer FTemporizador;

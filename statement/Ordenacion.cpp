@@ -54,8 +54,9 @@ qint64 EnteroDeTexto(const QString& Texto, bool De32Bits) {
     return Valor;
 }
 
+// Las columnas de céntimos con dos decimales en pantalla.
 bool EsColumnaImporte(int Columna) {
-    return Columna == ColImporteDebe || Columna == ColImporteHaber;
+    return Columna == ColImporteDebe || Columna == ColImporteHaber || Columna == ColSaldo;
 }
 
 // Los dos primeros decimales como céntimos; los siguientes solo han de ser cifras.
@@ -236,7 +237,17 @@ std::vector<qint64> ClavesImportes(const TModeloMovimientos& Lista, int Columna)
     return Claves;
 }
 
+// El saldo tras cada fila, en céntimos.
+std::vector<qint64> ClavesSaldos(const TModeloMovimientos& Lista) {
+    std::vector<qint64> Claves(static_cast<size_t>(Lista.NumFilas()));
+    for (int Fila = 0; Fila < Lista.NumFilas(); ++Fila)
+        Claves[static_cast<size_t>(Fila)] = Lista.Saldo(Fila);
+    return Claves;
+}
+
 std::vector<qint64> ClavesNumericas(const TModeloMovimientos& Lista, int Columna) {
+    if (Columna == ColSaldo)
+        return ClavesSaldos(Lista);
     if (EsColumnaImporte(Columna))
         return ClavesImportes(Lista, Columna);
     const CampoGuardado Campo = Columna == ColOficina ? GuOficina : GuDocumento;
@@ -421,6 +432,7 @@ TComparacion ComparacionDeColumna(int Columna) {
     case ColImporteDebe:
     case ColImporteHaber:
     case ColDocumento:
+    case ColSaldo:
         return TComparacion::Numeros;
     case ColFechaOperacion:
     case ColFechaValor:

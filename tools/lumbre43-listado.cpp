@@ -33,8 +33,21 @@ void Escribe(std::FILE* Destino, const QString& Texto) {
 // Escribe las líneas agrupadas, para no llamar al sistema por cada una.
 class TSalida {
 public:
+    // Lo ASCII se copia tal cual, sin un texto UTF-8 intermedio por línea.
     void Linea(const QString& Texto) {
-        FBuffer += Texto.toUtf8();
+        const qsizetype Antes = FBuffer.size();
+        FBuffer.resize(Antes + Texto.size());
+        char* Destino = FBuffer.data() + Antes;
+        bool Ascii = true;
+        for (qsizetype I = 0; I < Texto.size() && Ascii; ++I) {
+            const char16_t C = Texto[I].unicode();
+            Ascii = C < 0x80;
+            Destino[I] = static_cast<char>(C);
+        }
+        if (!Ascii) {
+            FBuffer.truncate(Antes);
+            FBuffer += Texto.toUtf8();
+        }
         FBuffer += '\n';
         if (FBuffer.size() > (1 << 20))
             Vuelca();
@@ -45,7 +58,7 @@ public:
     }
     void Vuelca() {
         std::fwrite(FBuffer.constData(), 1, FBuffer.size(), stdout);
-        FBuffer.clear();
+        FBuffer.resize(0); // conserva su memoria
     }
     ~TSalida() { Vuelca(); }
 

@@ -70,7 +70,7 @@ const QString PreguntaAbrir =
 
 // Anchos de diseño de las columnas de lvEuros, en el orden de Columna; la de los
 // conceptos se lleva lo que sobra.
-constexpr int AnchosColumna[NumColumnas] = {55, 60, 60, 70, 80, 100, 100, 75, 100, 100, 200};
+constexpr int AnchosColumna[NumColumnas] = {55, 60, 60, 70, 80, 100, 100, 75, 100, 100, 200, 110};
 
 // El contenido más ancho que puede tener cada columna, para que no se corte.
 const QString ContenidoMasAncho[NumColumnas] = {QStringLiteral("0000"),
@@ -83,7 +83,8 @@ const QString ContenidoMasAncho[NumColumnas] = {QStringLiteral("0000"),
                                                 QStringLiteral("0000000000"),
                                                 QStringLiteral("MMMMMMMMMMMM"),
                                                 QStringLiteral("TRANSF. RECIBIDA"),
-                                                QString()};
+                                                QString(),
+                                                QStringLiteral("-999.999.999.999,99")};
 
 const QStringList NombresCodificacion = {QStringLiteral("Automática"),
                                          QStringLiteral("Windows-1252"), QStringLiteral("UTF-8"),

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDate>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -89,7 +90,15 @@ TMovimiento FilaCon(int Col, const QString& Texto, int Posicion) {
 std::unique_ptr<TModeloMovimientos> ModeloConColumna(int Col, const QStringList& Celdas) {
     auto Modelo = std::make_unique<TModeloMovimientos>();
     for (qsizetype I = 0; I < Celdas.size(); ++I) {
-        Modelo->AnadeFila(FilaCon(Col, Celdas[I], static_cast<int>(I + 1)));
+        TMovimiento M = FilaCon(Col, Celdas[I], static_cast<int>(I + 1));
+        if (Col == ColSaldo) {
+            // El importe que lleva el saldo de la fila anterior al de la celda.
+            const qint64 Anterior = I > 0 ? Modelo->Saldo(static_cast<int>(I - 1)) : 0;
+            const qint64 Diferencia = ClaveNumero(Celdas[I].toUtf8(), ColSaldo) - Anterior;
+            M.Debe = Diferencia < 0;
+            M.Centimos = std::abs(Diferencia);
+        }
+        Modelo->AnadeFila(M);
         if (Modelo->Texto(static_cast<int>(I), Col) != Celdas[I])
             qFatal("la lista no puede mostrar '%s'", qPrintable(Celdas[I]));
     }
@@ -144,6 +153,8 @@ QString CeldaAlAzar(int Col, QRandomGenerator& Azar) {
             return QStringLiteral("%1").arg(Azar.bounded(5) * 1000 + 418, 4, 10, QLatin1Char('0'));
         if (Col == ColDocumento)
             return QStringLiteral("%1").arg(Azar.bounded(20), 10, 10, QLatin1Char('0'));
+        if (Col == ColSaldo)
+            return FormateaCentimos(Azar.bounded(600000) - 300000, true);
         return Azar.bounded(4) == 0 ? Blancos14 : FormateaCentimos(Azar.bounded(300000), true);
     case TComparacion::Fechas:
         if (Azar.bounded(6) == 0)
@@ -169,11 +180,11 @@ private slots:
             TComparacion::Numeros, TComparacion::Fechas,  TComparacion::Fechas,
             TComparacion::Textos,  TComparacion::Textos,  TComparacion::Numeros,
             TComparacion::Numeros, TComparacion::Numeros, TComparacion::Textos,
-            TComparacion::Textos,  TComparacion::Textos};
+            TComparacion::Textos,  TComparacion::Textos,  TComparacion::Numeros};
         for (int Col = 0; Col < NumColumnas; ++Col)
             QTest::addRow("%s", qPrintable(TModeloMovimientos::TituloColumna(Col)))
                 << Col << Tabla[Col];
-        QTest::newRow("fuera por arriba") << 11 << TComparacion::Ninguna;
+        QTest::newRow("fuera por arriba") << 12 << TComparacion::Ninguna;
         QTest::newRow("fuera por abajo") << -1 << TComparacion::Ninguna;
     }
     void columnas() {
@@ -440,7 +451,7 @@ private slots:
     void nadaQueOrdenar_data() {
         QTest::addColumn<int>("columna");
         QTest::addColumn<int>("sentido");
-        QTest::newRow("columna 11") << 11 << 0;
+        QTest::newRow("columna 12") << 12 << 0;
         QTest::newRow("columna -1") << -1 << 0;
         QTest::newRow("sentido 2") << int(ColDocumento) << 2;
     }
@@ -452,6 +463,43 @@ private slots:
         OrdenaLista(*Modelo, columna, sentido);
         QCOMPARE(Posiciones(*Modelo), (QList<int>{1, 2, 3}));
         QCOMPARE(Cambios.count(), 0);
+    }
+
+    // El saldo tras cada movimiento sigue el orden del fichero: ordenar la lista no se lo
+    // cambia a ninguna fila. Con más de 64 filas, para pasar por varias sumas apuntadas.
+    void saldoSigueASuFila_data() {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<int>("sentido");
+        QTest::newRow("importe debe descendente") << int(ColImporteDebe) << 1;
+        QTest::newRow("referencia 1 ascendente") << int(ColReferencia1) << 0;
+        QTest::newRow("saldo ascendente") << int(ColSaldo) << 0;
+        QTest::newRow("saldo descendente") << int(ColSaldo) << 1;
+    }
+    void saldoSigueASuFila() {
+        QFETCH(int, columna);
+        QFETCH(int, sentido);
+        TModeloMovimientos Modelo;
+        Modelo.FijaSaldoInicial(-5000);
+        QRandomGenerator Azar(43);
+        QHash<int, qint64> SaldoDePosicion;
+        qint64 Saldo = -5000;
+        for (int P = 1; P <= 200; ++P) {
+            TMovimiento M = FilaCon(ColReferencia1, QString::number(Azar.bounded(50)), P);
+            M.Debe = Azar.bounded(2) == 0;
+            M.Centimos = Azar.bounded(100000);
+            Saldo += M.Debe ? -M.Centimos : M.Centimos;
+            SaldoDePosicion[P] = Saldo;
+            Modelo.AnadeFila(M);
+        }
+        OrdenaLista(Modelo, columna, sentido);
+        QVERIFY(Modelo.Posicion(0) != 1 || Modelo.Posicion(199) != 200);
+        for (int F = 0; F < Modelo.NumFilas(); ++F) {
+            QCOMPARE(Modelo.Saldo(F), SaldoDePosicion[Modelo.Posicion(F)]);
+            QCOMPARE(Modelo.Texto(F, ColSaldo), FormateaCentimos(Modelo.Saldo(F), true));
+            if (columna == ColSaldo && F > 0)
+                QVERIFY(sentido == 0 ? Modelo.Saldo(F - 1) <= Modelo.Saldo(F)
+                                     : Modelo.Saldo(F - 1) >= Modelo.Saldo(F));
+        }
     }
 
     void listaVacia() {

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(Fila(Modelo, 0),
                  (QStringList{"0418", "05/01/24", "06/01/24", "02", "123", "125,50", Blancos14,
                               "0000001234", "REF000000001", "REFERENCIA DOS  ",
-                              "CONCEPTO COMPLEMENTARIO", "1"}));
+                              "CONCEPTO COMPLEMENTARIO", "12.220,17", "1"}));
         QCOMPARE(Modelo.Texto(1, ColImporteDebe), Blancos14);
         QCOMPARE(Modelo.Texto(1, ColImporteHaber), QString("1.000,00"));
         QCOMPARE(Modelo.Texto(1, ColReferencia2), QString::fromUtf8("EMPRESA SÁNCHEZ "));
@@ -145,6 +145,10 @@ private slots:
         QCOMPARE(Carga.Modelo(1).rowCount(), 2);
         QCOMPARE(Carga.Modelo(1).Posicion(0), 2);
         QCOMPARE(Carga.Modelo(1).Posicion(1), 3);
+        // Cada cuenta cuenta su saldo desde su propio saldo inicial.
+        QCOMPARE(Carga.Modelo(0).Texto(0, ColSaldo), QString("12.220,17"));
+        QCOMPARE(Carga.Modelo(1).Texto(0, ColSaldo), QString("200,00"));
+        QCOMPARE(Carga.Modelo(1).Texto(1, ColSaldo), QString("190,00"));
         QCOMPARE(Primera.Resumen,
                  (QStringList{"12.345,67", "13.094,67", "1", "125,50", "0", "0,00"}));
         QCOMPARE(Carga.Resultado(1).Resumen,

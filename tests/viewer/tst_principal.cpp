@@ -54,7 +54,8 @@ const QStringList PrimeraFilaBasico{"0418",
                                     "0000001234",
                                     "REF000000001",
                                     "REFERENCIA DOS  ",
-                                    "CONCEPTO COMPLEMENTARIO"};
+                                    "CONCEPTO COMPLEMENTARIO",
+                                    "12.220,17"};
 
 constexpr int MovimientosGrande = 300'000;
 
@@ -260,6 +261,7 @@ private slots:
         QTest::newRow("8") << 8 << "Referencia 1" << Centro << 100;
         QTest::newRow("9") << 9 << "Referencia 2" << Centro << 100;
         QTest::newRow("10") << 10 << "Concepto" << Izq << 200;
+        QTest::newRow("11") << 11 << "Saldo" << Der << 110;
     }
     void columnas() {
         QFETCH(int, indice);
@@ -286,6 +288,7 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("importe debe") << int(ColImporteDebe) << "999.999.999.999,99";
         QTest::newRow("importe haber") << int(ColImporteHaber) << "999.999.999.999,99";
+        QTest::newRow("saldo") << int(ColSaldo) << "-999.999.999.999,99";
         QTest::newRow("referencia 2") << int(ColReferencia2) << "TRANSF. RECIBIDA";
         QTest::newRow("documento") << int(ColDocumento) << "0000000000";
     }
