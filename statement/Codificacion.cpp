@@ -96,6 +96,21 @@ template <typename TPorLinea> void RecorreLineas(QByteArrayView Bytes, TPorLinea
     }
 }
 
+// Sin bytes de 0x80 en adelante no hay nada que votar. Se mira de ocho en ocho.
+bool SoloAscii(QByteArrayView Bytes) {
+    const char* P = Bytes.data();
+    qsizetype N = Bytes.size();
+    quint64 Altos = 0;
+    for (; N >= 8; P += 8, N -= 8) {
+        quint64 Palabra;
+        std::memcpy(&Palabra, P, 8);
+        Altos |= Palabra;
+    }
+    for (; N > 0; ++P, --N)
+        Altos |= static_cast<unsigned char>(*P);
+    return (Altos & 0x8080808080808080ULL) == 0;
+}
+
 } // namespace
 
 QString NombreCodificacion(TCodificacion Codificacion) {
@@ -124,6 +139,8 @@ bool LeeNombreCodificacion(QStringView Nombre, TCodificacion& Codificacion) {
 }
 
 TCodificacion DeduceCodificacion(QByteArrayView Bytes) {
+    if (SoloAscii(Bytes))
+        return TCodificacion::Windows1252;
     TVotos Votos;
     RecorreLineas(Bytes, [&](const char* P, qsizetype N) { CuentaLetrasAscii(P, N, Votos); });
     const bool EnMayusculas = Votos.Mayusculas >= Votos.Minusculas;
