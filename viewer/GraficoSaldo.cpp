@@ -15,6 +15,7 @@
 #include <QDateTimeAxis>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMessageBox>
@@ -74,7 +75,7 @@ TGraficoSaldo::TGraficoSaldo(QWidget* Padre) : QWidget(Padre) {
     vwMeses = CreaVista(QStringLiteral("vwMeses"));
     vwMeses->setAccessibleName(QStringLiteral("Debe y haber de cada mes"));
     vwMeses->chart()->legend()->setVisible(true);
-    vwMeses->chart()->legend()->setAlignment(Qt::AlignTop);
+    vwMeses->chart()->legend()->setAlignment(Qt::AlignRight);
     vwSaldo->viewport()->setMouseTracking(true);
     vwSaldo->viewport()->installEventFilter(this);
     lblResumen = new QLabel(this);
@@ -105,6 +106,9 @@ QChartView* TGraficoSaldo::CreaVista(const QString& Nombre) {
     auto* Grafico = new QChart;
     Grafico->legend()->hide();
     Grafico->setAnimationOptions(QChart::NoAnimation);
+    Grafico->setMargins(QMargins(2, 2, 2, 2));
+    Grafico->layout()->setContentsMargins(0, 0, 0, 0);
+    Grafico->setBackgroundRoundness(0);
     auto* Vista = new QChartView(Grafico, this);
     Vista->setObjectName(Nombre);
     Vista->setRenderHint(QPainter::Antialiasing);
@@ -186,6 +190,7 @@ void TGraficoSaldo::DibujaSaldo() {
     EjeSaldo->setTitleText(TituloConDivisa(QStringLiteral("Saldo"), FDivisa));
     const qreal Margen = std::max<qreal>(1.0, Unidades(Mayor->Saldo - Menor->Saldo) / 20);
     EjeSaldo->setRange(Unidades(Menor->Saldo) - Margen, Unidades(Mayor->Saldo) + Margen);
+    EjeSaldo->applyNiceNumbers();
     EjeSaldo->setLabelFormat(QStringLiteral("%.0f"));
     Grafico->addAxis(EjeFechas, Qt::AlignBottom);
     Grafico->addAxis(EjeSaldo, Qt::AlignLeft);
@@ -218,6 +223,7 @@ void TGraficoSaldo::DibujaMeses() {
     auto* EjeImportes = new QValueAxis;
     EjeImportes->setTitleText(TituloConDivisa(QStringLiteral("Importe"), FDivisa));
     EjeImportes->setRange(0, std::max<qreal>(1.0, Unidades(Mayor) * 1.05));
+    EjeImportes->applyNiceNumbers();
     EjeImportes->setLabelFormat(QStringLiteral("%.0f"));
     Grafico->addAxis(EjeMeses, Qt::AlignBottom);
     Grafico->addAxis(EjeImportes, Qt::AlignLeft);
