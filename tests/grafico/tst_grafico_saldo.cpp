@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 class TPruebaGraficoSaldo : public QObject {
     Q_OBJECT
@@ -75,6 +76,9 @@ void TPruebaGraficoSaldo::PulsarUnPuntoLoElige() {
     QCOMPARE(Elegidos.front().front().toInt(), 2);
     QCOMPARE(Grafico.DescribePunto(Tercero),
              QStringLiteral("10/01/24\nSaldo: 13.220,17\nEMPRESA SÁNCHEZ"));
+    // Con el ratón encima, el globo lo dice.
+    QTest::mouseMove(Grafico.vwSaldo->viewport(), Grafico.LugarDePunto(Tercero));
+    QTRY_COMPARE(QToolTip::text(), Grafico.DescribePunto(Tercero));
     // El saldo inicial no es un movimiento: no se elige nada.
     QTest::mouseClick(Grafico.vwSaldo->viewport(), Qt::LeftButton, {},
                       Grafico.LugarDePunto(Grafico.PuntosDibujados().front()));
