@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -63,6 +64,9 @@ void OrdenaTabulador(TfrmPrincipal* F) {
     QWidget::setTabOrder(F->pnlDetalle, F->cmbCuentas);
     QWidget::setTabOrder(F->cmbCuentas, F->cmbCodificacion);
     QWidget::setTabOrder(F->cmbCodificacion, F->chkConceptos);
+    // Lo nuevo va después, para que el orden de siempre no cambie; Ctrl+F lleva a buscar.
+    QWidget::setTabOrder(F->chkConceptos, F->btnExportar);
+    QWidget::setTabOrder(F->btnExportar, F->edtBuscar);
 }
 
 } // namespace

@@ -12,6 +12,8 @@ QSettings Configuracion() {
 }
 
 const QString ClaveUltimaCarpeta = QStringLiteral("abrir/ultimaCarpeta");
+const QString ClaveAnchos = QStringLiteral("ventana/anchosColumnas");
+const QString ClaveGeometria = QStringLiteral("ventana/geometria");
 
 } // namespace
 
@@ -34,6 +36,33 @@ QString CarpetaInicial() {
     if (!Documentos.isEmpty() && QDir(Documentos).exists())
         return Documentos;
     return QDir::homePath();
+}
+
+QList<int> AnchosColumnas() {
+    QList<int> Anchos;
+    for (const QVariant& Ancho : Configuracion().value(ClaveAnchos).toList()) {
+        bool Bien = false;
+        const int Valor = Ancho.toInt(&Bien);
+        if (!Bien || Valor <= 0)
+            return {};
+        Anchos << Valor;
+    }
+    return Anchos;
+}
+
+void GuardaAnchosColumnas(const QList<int>& Anchos) {
+    QVariantList Valores;
+    for (int Ancho : Anchos)
+        Valores << Ancho;
+    Configuracion().setValue(ClaveAnchos, Valores);
+}
+
+QByteArray GeometriaVentana() {
+    return Configuracion().value(ClaveGeometria).toByteArray();
+}
+
+void GuardaGeometriaVentana(const QByteArray& Geometria) {
+    Configuracion().setValue(ClaveGeometria, Geometria);
 }
 
 } // namespace Preferencias

@@ -2,6 +2,7 @@
 
 #include "Accesibilidad.h"
 #include "Aplicacion.h"
+#include "Buscador.h"
 #include "Controles.h"
 #include "Conversiones.h"
 #include "Datos.h"
@@ -19,28 +20,36 @@
 #include "Preferencias.h"
 #include "Tipos.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+
+#include "ExportaVentana.h"
 
 #ifdef LUMBRE_AYUDA
 #include "Acerca.h"
@@ -62,6 +71,8 @@ TfrmPrincipal::TCreaLienzo TfrmPrincipal::CreaLienzo = [](QPrinter* Impresora) {
 namespace {
 
 const QString TituloVentana = QStringLiteral("Lumbre 43 (Visor de Norma AEB43 )");
+const QString TextoComoAbrir =
+    QStringLiteral("Abra un extracto con «Abrir Fichero», Ctrl+O, o arrástrelo aquí");
 const QString TituloAviso = QStringLiteral("Atención");
 const QString TextoEspere = QStringLiteral("Cargando Archivo.         Espere por favor.....");
 const QString PreguntaAbrir =
@@ -112,9 +123,14 @@ QHBoxLayout* FilaEn(QWidget* Panel, int Margen) {
 
 TfrmPrincipal::TfrmPrincipal(QWidget* Padre) : QWidget(Padre) {
     setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowIcon(QIcon(QStringLiteral(":/imagenes/lumbre43.png")));
     FModeloVacio = new TModeloMovimientos(this);
+    FBuscador = new TBuscador(this);
     CreaControles();
+    CreaAcciones();
+    CreaMenus();
     ConectaEventos();
+    ConectaBuscador();
     PreparaAccesibilidad(this);
     frmPrincipal = this;
     FormCreate();
@@ -203,6 +219,8 @@ QFrame* TfrmPrincipal::CreaBandaIzquierda() {
                                 pnlIzquierda);
     btnImprimir =
         CreaBoton(QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"), pnlIzquierda);
+    btnExportar =
+        CreaBoton(QStringLiteral("btnExportar"), QStringLiteral("&Exportar..."), pnlIzquierda);
     btnAcerca =
         CreaBoton(QStringLiteral("btnAcerca"), QStringLiteral("&Acerca de..."), pnlIzquierda);
     btnSalir = CreaBoton(QStringLiteral("btnSalir"), QStringLiteral("&Salir"), pnlIzquierda);
@@ -210,7 +228,7 @@ QFrame* TfrmPrincipal::CreaBandaIzquierda() {
     Banda->setContentsMargins(0, 0, 0, 0);
     Banda->setSpacing(6);
     Banda->addWidget(Image2);
-    for (QPushButton* Boton : {btnAbrirFichero, btnImprimir, btnAcerca, btnSalir})
+    for (QPushButton* Boton : {btnAbrirFichero, btnImprimir, btnExportar, btnAcerca, btnSalir})
         Banda->addWidget(Boton, 0, Qt::AlignHCenter);
     btnGrafico = CreaBoton(QStringLiteral("btnGrafico"), QStringLiteral("&Gráfico"), pnlIzquierda);
     connect(btnGrafico, &QPushButton::clicked, this, &TfrmPrincipal::btnGraficoClick);
@@ -265,6 +283,7 @@ QFrame* TfrmPrincipal::CreaFondoEuros() {
     Columna->setContentsMargins(0, 0, 0, 0);
     Columna->setSpacing(0);
     Columna->addWidget(CreaInfoEuros());
+    Columna->addWidget(CreaBuscador());
     CreaLista();
     Columna->addWidget(lvEuros, 1);
     grfSaldo = new TGraficoSaldo(FondoEuros);
@@ -275,6 +294,7 @@ QFrame* TfrmPrincipal::CreaFondoEuros() {
     Columna->addWidget(CreaPieLista());
     CreaPanelEspere();
     CreaPanelImagen();
+    CreaComoAbrir();
     return FondoEuros;
 }
 
@@ -345,6 +365,7 @@ void TfrmPrincipal::CreaLista() {
 // Los anchos de diseño, o más si el título o el contenido más ancho no caben en la
 // letra que de verdad se usa.
 void TfrmPrincipal::AjustaColumnas() {
+    FAjustandoAnchos = true;
     QHeaderView* Titulos = lvEuros->horizontalHeader();
     const QFontMetrics Medidas(lvEuros->font());
     constexpr int MargenCelda = 8;
@@ -353,6 +374,7 @@ void TfrmPrincipal::AjustaColumnas() {
         Titulos->resizeSection(
             Col, std::max({AnchosColumna[Col], Titulos->sectionSizeHint(Col), Contenido}));
     }
+    FAjustandoAnchos = false;
 }
 
 // Bajo la lista: el detalle del movimiento elegido, los avisos de la lectura y la
@@ -421,6 +443,7 @@ void TfrmPrincipal::CreaPanelImagen() {
 void TfrmPrincipal::ConectaEventos() {
     connect(btnAbrirFichero, &QPushButton::clicked, this, &TfrmPrincipal::btnAbrirFicheroClick);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmPrincipal::btnImprimirClick);
+    connect(btnExportar, &QPushButton::clicked, this, &TfrmPrincipal::btnExportarClick);
     connect(btnAcerca, &QPushButton::clicked, this, &TfrmPrincipal::btnAcercaClick);
     connect(btnSalir, &QPushButton::clicked, this, &TfrmPrincipal::btnSalirClick);
     connect(lvEuros->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -433,6 +456,18 @@ void TfrmPrincipal::ConectaEventos() {
     FondoEuros->installEventFilter(this);
     lvEuros->viewport()->installEventFilter(this);
     lvEuros->installEventFilter(this);
+    lvEuros->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvEuros, &QWidget::customContextMenuRequested, this, &TfrmPrincipal::MuestraMenuLista);
+    QHeaderView* Titulos = lvEuros->horizontalHeader();
+    Titulos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Titulos, &QWidget::customContextMenuRequested, this,
+            &TfrmPrincipal::MuestraMenuTitulos);
+    // Solo los anchos que cambia el usuario: los de diseño no se guardan.
+    connect(Titulos, &QHeaderView::sectionResized, this, [this](int, int, int) {
+        if (isVisible() && !FAjustandoAnchos)
+            GuardaVentana();
+    });
+    setAcceptDrops(true);
 }
 
 // --- Eventos de la ventana ---
@@ -451,13 +486,14 @@ void TfrmPrincipal::FormCreate() {
 }
 
 void TfrmPrincipal::FormShow() {
-    setWindowTitle(TituloVentana);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    PonTitulo();
+    RestauraVentana();
     LimpiaPantalla();
     pnlEspere->hide();
 }
 
 void TfrmPrincipal::FormClose() {
+    GuardaVentana();
     AbandonaCargas();
     TerminaProceso(0);
 }
@@ -514,14 +550,15 @@ void TfrmPrincipal::LimpiaPantalla() {
     cmbCuentas->hide();
     lblCuentas->hide();
     pnlDetalle->Vacia();
-    lvEuros->setModel(FModeloVacio);
-    connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TfrmPrincipal::lvEurosSelectItem);
+    FBuscador->PonOrigen(nullptr);
+    MuestraLista();
 }
 
 void TfrmPrincipal::FondoEurosResize() {
     pnlimage->move(FondoEuros->width() / 2 - pnlimage->width() / 2,
                    FondoEuros->height() / 2 - pnlimage->height() / 2);
+    lblComoAbrir->setFixedWidth(FondoEuros->width());
+    lblComoAbrir->move(0, pnlimage->y() + pnlimage->height() + 12);
 }
 
 void TfrmPrincipal::Salir() {
@@ -534,6 +571,13 @@ void TfrmPrincipal::btnAbrirFicheroClick() {
 
 void TfrmPrincipal::btnImprimirClick() {
     Imprimir();
+}
+
+// Como imprimir: sin extracto se ofrece abrir uno, y se exporta lo leído entero.
+void TfrmPrincipal::btnExportarClick() {
+    if (!CompruebaFicheroAbierto() || !EsperaFinCarga() || !FExtracto)
+        return;
+    TExportaVentana::Exporta(this, *FExtracto);
 }
 
 void TfrmPrincipal::btnAcercaClick() {
@@ -618,11 +662,16 @@ void TfrmPrincipal::lvEurosSelectItem(const QItemSelection& Seleccionados, const
     if (Seleccionados.isEmpty())
         return;
     TModeloMovimientos* Lista = Modelo();
-    const int Indice = BuscaPosicion(*Lista, Lista->Posicion(Seleccionados.first().top()));
-    if (Indice < 0)
+    const int Elegida = FilaOrigen(Seleccionados.first().top());
+    if (Elegida < 0)
         return;
-    pnlDetalle->Muestra(Lista->Movimiento(Indice));
-    const QModelIndex Fila = Lista->index(Indice, std::max(0, lvEuros->currentIndex().column()));
+    const int Origen = BuscaPosicion(*Lista, Lista->Posicion(Elegida));
+    const int Indice = FilaVistaDe(Origen);
+    if (Origen < 0 || Indice < 0)
+        return;
+    pnlDetalle->Muestra(Lista->Movimiento(Origen));
+    const QModelIndex Fila =
+        lvEuros->model()->index(Indice, std::max(0, lvEuros->currentIndex().column()));
     if (lvEuros->currentIndex().row() != Indice)
         lvEuros->selectionModel()->setCurrentIndex(Fila, QItemSelectionModel::NoUpdate);
     lvEuros->scrollTo(Fila, QAbstractItemView::PositionAtTop);
@@ -647,7 +696,7 @@ void TfrmPrincipal::btnGraficoClick() {
 void TfrmPrincipal::EligeMovimientoDelGrafico(int Posicion) {
     btnGraficoClick();
     Modelo()->AnunciaFilas();
-    const int Fila = Modelo()->BuscaPosicion(Posicion);
+    const int Fila = FilaVistaDe(Modelo()->BuscaPosicion(Posicion));
     if (Fila < 0)
         return;
     lvEuros->selectRow(Fila);
@@ -664,7 +713,8 @@ void TfrmPrincipal::Imprimir() {
 void TfrmPrincipal::ImprimeListado(QTableView* List) {
     if (!EsperaFinCarga())
         return;
-    const auto* Lista = static_cast<const TModeloMovimientos*>(List->model());
+    Q_UNUSED(List);
+    const TModeloMovimientos* Lista = Modelo();
     const TDatosListado Datos = DatosListado();
     TOpcionesImpresion Opciones;
     Opciones.ConConceptos = chkConceptos->isChecked();
@@ -747,6 +797,13 @@ TDatosListado TfrmPrincipal::DatosListado() const {
     return Datos;
 }
 
+// F1: la ayuda directamente en su contenido, sin el Acerca de.
+void TfrmPrincipal::MuestraAyuda() {
+#ifdef LUMBRE_AYUDA
+    HtmlHelpW(this, FicheroAyuda, HH_DISPLAY_TOPIC, 0);
+#endif
+}
+
 void TfrmPrincipal::MuestraAcerca() {
 #ifdef LUMBRE_AYUDA
     TAcercaF::Launch();
@@ -757,14 +814,14 @@ void TfrmPrincipal::MuestraAcerca() {
 void TfrmPrincipal::AbreLineaOrdenes(const QStringList& Argumentos) {
     if (Argumentos.size() != 2)
         return;
-    pnlimage->hide();
+    OcultaInicio();
     AbreFicheroElegido(QFileInfo(Argumentos[1]).absoluteFilePath());
 }
 
 // --- Apertura de un extracto ---
 
 bool TfrmPrincipal::AbreFichero() {
-    pnlimage->hide();
+    OcultaInicio();
     PreparaDialogoAbrir();
     if (dmDatos->dlgAbrir->exec() != QDialog::Accepted)
         return false;
@@ -829,6 +886,7 @@ bool TfrmPrincipal::CargaFichero(const QString& Nombre) {
     AbandonaCargas();
     LimpiaPantalla();
     CambiaExtracto(Nuevo);
+    PonTitulo();
     ArrancaCarga();
     Preferencias::GuardaUltimaCarpeta(QFileInfo(Nombre).absolutePath());
     return true;
@@ -880,9 +938,8 @@ void TfrmPrincipal::MuestraCuenta(int Cuenta) {
     const TDatosListado Datos = DatosListado();
     MuestraCabecera(Datos.FechaIni, Datos.FechaFin, Datos.CCC, Datos.Nombre);
     statEuros->setText(NombreDivisa(FExtracto->Cabecera(Cuenta).Divisa));
-    lvEuros->setModel(Modelo());
-    connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TfrmPrincipal::lvEurosSelectItem);
+    FBuscador->PonOrigen(Modelo());
+    MuestraLista();
     pnlDetalle->Vacia();
     MuestraIndicadorOrden();
     MuestraResumen();
@@ -964,6 +1021,7 @@ void TfrmPrincipal::ArrancaCarga() {
     Carga->OnTerminate = [this](TThread* Sender) { FinCarga(Sender); };
     FCargaActual = Carga;
     FCargas.emplace_back(Carga);
+    FRelojCarga->start();
     Carga->Start();
 }
 
@@ -975,6 +1033,8 @@ void TfrmPrincipal::FinCarga(TThread* Sender) {
     if (Sender != FCargaActual)
         return;
     FCargaActual = nullptr;
+    FRelojCarga->stop();
+    pbCarga->hide();
     Modelo()->AnunciaFilas();
     ReordenaTrasCarga();
     QuitaOcupado();
@@ -1023,4 +1083,285 @@ void TfrmPrincipal::AvisaDespues(const QString& Texto) {
 
 void TfrmPrincipal::Avisa(const QString& Texto) {
     QMessageBox::warning(this, TituloAviso, Texto);
+}
+
+// --- Comodidades: teclado, menús, arrastrar, búsqueda, progreso ---
+
+QFrame* TfrmPrincipal::CreaBuscador() {
+    pnlBuscar = CreaPanel(QStringLiteral("pnlBuscar"), FondoEuros);
+    edtBuscar = new QLineEdit(pnlBuscar);
+    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
+    edtBuscar->setFont(FuenteEtiqueta());
+    edtBuscar->setClearButtonEnabled(true);
+    edtBuscar->setAccessibleName(QStringLiteral("Buscar"));
+    edtBuscar->setAccessibleDescription(
+        QStringLiteral("Muestra solo los movimientos que contienen todas las palabras"));
+    auto* Rotulo = CreaEtiqueta(QStringLiteral("&Buscar:"), pnlBuscar);
+    Rotulo->setBuddy(edtBuscar);
+    lblFiltro = new QLabel(pnlBuscar);
+    lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
+    lblFiltro->setFont(FuenteEtiqueta());
+    lblFiltro->setAccessibleName(QStringLiteral("Resultado de la búsqueda"));
+    auto* Fila = FilaEn(pnlBuscar, 8);
+    Fila->setContentsMargins(8, 2, 8, 2);
+    Fila->addWidget(Rotulo);
+    Fila->addWidget(edtBuscar, 1);
+    Fila->addWidget(lblFiltro, 2);
+    CreaBarraCarga(Fila);
+    return pnlBuscar;
+}
+
+// Los movimientos leídos; solo si la carga tarda más de medio segundo.
+void TfrmPrincipal::CreaBarraCarga(QHBoxLayout* Fila) {
+    pbCarga = new QProgressBar(pnlBuscar);
+    pbCarga->setObjectName(QStringLiteral("pbCarga"));
+    pbCarga->setFont(FuenteEtiqueta());
+    pbCarga->setAccessibleName(QStringLiteral("Progreso de la lectura"));
+    pbCarga->setTextVisible(true);
+    pbCarga->hide();
+    Fila->addWidget(pbCarga, 1);
+    FRelojCarga = new QTimer(this);
+    FRelojCarga->setInterval(500);
+    connect(FRelojCarga, &QTimer::timeout, this, &TfrmPrincipal::MuestraProgresoCarga);
+}
+
+void TfrmPrincipal::MuestraProgresoCarga() {
+    if (!FCargaActual || !FExtracto) {
+        FRelojCarga->stop();
+        return;
+    }
+    FRelojCarga->setInterval(100);
+    // Sin la cifra de bytes leídos del lector, la barra dice que hay trabajo y cuánto va.
+    pbCarga->setRange(0, 0);
+    const QString Texto = QStringLiteral("%1 movimientos leídos")
+                              .arg(FormateaCentimos(FExtracto->NumMovimientos() * 100, false));
+    pbCarga->setFormat(Texto);
+    pbCarga->setAccessibleDescription(Texto);
+    pbCarga->show();
+}
+
+void TfrmPrincipal::CreaComoAbrir() {
+    lblComoAbrir = new QLabel(TextoComoAbrir, FondoEuros);
+    lblComoAbrir->setObjectName(QStringLiteral("lblComoAbrir"));
+    lblComoAbrir->setAlignment(Qt::AlignCenter);
+    lblComoAbrir->setFont(FuenteEtiqueta());
+}
+
+void TfrmPrincipal::OcultaInicio() {
+    pnlimage->hide();
+    lblComoAbrir->hide();
+}
+
+QAction* TfrmPrincipal::CreaAccion(const QString& Nombre, const QString& Texto,
+                                   const QKeySequence& Tecla) {
+    auto* Accion = new QAction(Texto, this);
+    Accion->setObjectName(Nombre);
+    Accion->setShortcut(Tecla);
+    Accion->setShortcutContext(Qt::WindowShortcut);
+    addAction(Accion);
+    return Accion;
+}
+
+void TfrmPrincipal::CreaAcciones() {
+    actAbrir = CreaAccion(QStringLiteral("actAbrir"), QStringLiteral("Abrir fichero"),
+                          QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(actAbrir, &QAction::triggered, this, &TfrmPrincipal::btnAbrirFicheroClick);
+    actImprimir = CreaAccion(QStringLiteral("actImprimir"), QStringLiteral("Imprimir"),
+                             QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(actImprimir, &QAction::triggered, this, &TfrmPrincipal::btnImprimirClick);
+    actSalir = CreaAccion(QStringLiteral("actSalir"), QStringLiteral("Salir"),
+                          QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(actSalir, &QAction::triggered, this, &TfrmPrincipal::btnSalirClick);
+    actAyuda =
+        CreaAccion(QStringLiteral("actAyuda"), QStringLiteral("Ayuda"), QKeySequence(Qt::Key_F1));
+    connect(actAyuda, &QAction::triggered, this, &TfrmPrincipal::MuestraAyuda);
+    actBuscar = CreaAccion(QStringLiteral("actBuscar"), QStringLiteral("Buscar"),
+                           QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(actBuscar, &QAction::triggered, this, [this] {
+        edtBuscar->setFocus(Qt::ShortcutFocusReason);
+        edtBuscar->selectAll();
+    });
+    actCopiar = CreaAccion(QStringLiteral("actCopiar"), QStringLiteral("Copiar"),
+                           QKeySequence(Qt::CTRL | Qt::Key_C));
+    // En la casilla de búsqueda, Ctrl+C copia su texto.
+    actCopiar->setShortcutContext(Qt::WidgetShortcut);
+    lvEuros->addAction(actCopiar);
+    connect(actCopiar, &QAction::triggered, this, &TfrmPrincipal::CopiaMovimiento);
+    actCopiarImporte = new QAction(QStringLiteral("Copiar el importe"), this);
+    actCopiarImporte->setObjectName(QStringLiteral("actCopiarImporte"));
+    connect(actCopiarImporte, &QAction::triggered, this, &TfrmPrincipal::CopiaImporte);
+    for (int Col = 0; Col < std::min<int>(10, NumColumnas); ++Col) {
+        QAction* Ordenar =
+            CreaAccion(QStringLiteral("actOrdenar%1").arg(Col),
+                       QStringLiteral("Ordenar por %1").arg(TModeloMovimientos::TituloColumna(Col)),
+                       QKeySequence(Qt::CTRL | (Col == 9 ? Qt::Key_0 : Qt::Key(Qt::Key_1 + Col))));
+        connect(Ordenar, &QAction::triggered, this, [this, Col] { OrdenaListaColumnClick(Col); });
+        actOrdenar << Ordenar;
+    }
+    actOrdenarPor = CreaAccion(QStringLiteral("actOrdenarPor"), QStringLiteral("Ordenar por..."),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    connect(actOrdenarPor, &QAction::triggered, this,
+            [this] { MuestraMenuTitulos(lvEuros->horizontalHeader()->rect().bottomLeft()); });
+}
+
+void TfrmPrincipal::CreaMenus() {
+    FMenuLista = new QMenu(this);
+    FMenuLista->setObjectName(QStringLiteral("mnuLista"));
+    FMenuLista->addAction(actCopiar);
+    FMenuLista->addAction(actCopiarImporte);
+    FMenuOrdenar = new QMenu(this);
+    FMenuOrdenar->setObjectName(QStringLiteral("mnuOrdenar"));
+    for (int Col = 0; Col < NumColumnas; ++Col) {
+        QAction* Ordenar = FMenuOrdenar->addAction(
+            QStringLiteral("Ordenar por %1").arg(TModeloMovimientos::TituloColumna(Col)));
+        Ordenar->setEnabled(ComparacionDeColumna(Col) != TComparacion::Ninguna);
+        connect(Ordenar, &QAction::triggered, this, [this, Col] { OrdenaListaColumnClick(Col); });
+    }
+}
+
+void TfrmPrincipal::MuestraMenuLista(const QPoint& Punto) {
+    const bool HayFila = FilaElegida() >= 0;
+    actCopiar->setEnabled(HayFila);
+    actCopiarImporte->setEnabled(HayFila);
+    FMenuLista->popup(lvEuros->viewport()->mapToGlobal(Punto));
+    actCopiar->setEnabled(true);
+}
+
+void TfrmPrincipal::MuestraMenuTitulos(const QPoint& Punto) {
+    FMenuOrdenar->popup(lvEuros->horizontalHeader()->mapToGlobal(Punto));
+}
+
+// Fila del modelo de la cuenta del movimiento elegido, o -1.
+int TfrmPrincipal::FilaElegida() const {
+    const QModelIndex Actual = lvEuros->currentIndex();
+    if (!Actual.isValid() || !lvEuros->selectionModel()->isRowSelected(Actual.row()))
+        return -1;
+    const int Fila = FilaOrigen(Actual.row());
+    return Fila < Modelo()->NumFilas() ? Fila : -1;
+}
+
+// Una línea con las columnas separadas por tabuladores; los conceptos, separados por " / ".
+void TfrmPrincipal::CopiaMovimiento() {
+    const int Fila = FilaElegida();
+    if (Fila < 0)
+        return;
+    QStringList Campos;
+    for (int Col = 0; Col < NumColumnas; ++Col)
+        Campos << Modelo()->Texto(Fila, Col).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    QGuiApplication::clipboard()->setText(Campos.join(QLatin1Char('\t')));
+}
+
+void TfrmPrincipal::CopiaImporte() {
+    const int Fila = FilaElegida();
+    if (Fila < 0)
+        return;
+    const int Col = Modelo()->EsDebe(Fila) ? ColImporteDebe : ColImporteHaber;
+    QGuiApplication::clipboard()->setText(Modelo()->Texto(Fila, Col).trimmed());
+}
+
+void TfrmPrincipal::dragEnterEvent(QDragEnterEvent* Evento) {
+    const QList<QUrl> Urls = Evento->mimeData()->urls();
+    if (!Urls.isEmpty() && Urls.first().isLocalFile())
+        Evento->acceptProposedAction();
+}
+
+// Soltar un fichero es elegirlo en "Abrir Fichero".
+void TfrmPrincipal::dropEvent(QDropEvent* Evento) {
+    const QList<QUrl> Urls = Evento->mimeData()->urls();
+    if (Urls.isEmpty() || !Urls.first().isLocalFile())
+        return;
+    Evento->acceptProposedAction();
+    const QString Nombre = QFileInfo(Urls.first().toLocalFile()).absoluteFilePath();
+    QTimer::singleShot(0, this, [this, Nombre] {
+        OcultaInicio();
+        AbreFicheroElegido(Nombre);
+    });
+}
+
+// "fichero — Lumbre 43 (...)" con un extracto abierto.
+void TfrmPrincipal::PonTitulo() {
+    setWindowTitle(FExtracto ? QFileInfo(FExtracto->Nombre()).fileName() + QStringLiteral(" — ") +
+                                   TituloVentana
+                             : TituloVentana);
+}
+
+// La primera vez, maximizada y con los anchos de diseño; después, como se dejó.
+void TfrmPrincipal::RestauraVentana() {
+    AplicaAnchosGuardados();
+    const QByteArray Geometria = Preferencias::GeometriaVentana();
+    if (Geometria.isEmpty() || !restoreGeometry(Geometria))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmPrincipal::AplicaAnchosGuardados() {
+    const QList<int> Anchos = Preferencias::AnchosColumnas();
+    if (Anchos.size() != NumColumnas)
+        return;
+    FAjustandoAnchos = true;
+    for (int Col = 0; Col < NumColumnas; ++Col)
+        lvEuros->horizontalHeader()->resizeSection(Col, Anchos[Col]);
+    FAjustandoAnchos = false;
+}
+
+void TfrmPrincipal::GuardaVentana() {
+    QList<int> Anchos;
+    for (int Col = 0; Col < NumColumnas; ++Col)
+        Anchos << lvEuros->horizontalHeader()->sectionSize(Col);
+    Preferencias::GuardaAnchosColumnas(Anchos);
+    Preferencias::GuardaGeometriaVentana(saveGeometry());
+}
+
+void TfrmPrincipal::ConectaBuscador() {
+    connect(edtBuscar, &QLineEdit::textChanged, FBuscador, &TBuscador::Busca);
+    connect(FBuscador, &TBuscador::Cambiado, this, [this] {
+        MuestraLista();
+        MuestraFiltro();
+    });
+    lblFiltro->hide();
+}
+
+// La lista muestra la cuenta entera o, con búsqueda, sus filas que coinciden; los anchos
+// y el movimiento elegido se conservan.
+void TfrmPrincipal::MuestraLista() {
+    QAbstractItemModel* Nuevo =
+        FBuscador->Activo() ? static_cast<QAbstractItemModel*>(FBuscador->Filtrado()) : Modelo();
+    if (lvEuros->model() == Nuevo)
+        return;
+    const int Elegida = FilaElegida();
+    const int Posicion = Elegida >= 0 ? Modelo()->Posicion(Elegida) : -1;
+    QList<int> Anchos;
+    for (int Col = 0; Col < NumColumnas; ++Col)
+        Anchos << lvEuros->horizontalHeader()->sectionSize(Col);
+    lvEuros->setModel(Nuevo);
+    FAjustandoAnchos = true;
+    for (int Col = 0; Col < NumColumnas; ++Col)
+        lvEuros->horizontalHeader()->resizeSection(Col, Anchos[Col]);
+    FAjustandoAnchos = false;
+    connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmPrincipal::lvEurosSelectItem);
+    MuestraIndicadorOrden();
+    const int Fila = Posicion >= 0 ? FilaVistaDe(Modelo()->BuscaPosicion(Posicion)) : -1;
+    if (Fila >= 0)
+        lvEuros->selectionModel()->setCurrentIndex(
+            Nuevo->index(Fila, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// "N de M movimientos" y las sumas de lo que se ve, solo con búsqueda.
+void TfrmPrincipal::MuestraFiltro() {
+    lblFiltro->setVisible(FBuscador->Activo());
+    if (!FBuscador->Activo())
+        return;
+    lblFiltro->setText(QStringLiteral("%1 de %2 movimientos    Debe: %3    Haber: %4")
+                           .arg(FormateaCentimos(qint64(FBuscador->Mostradas()) * 100, false),
+                                FormateaCentimos(qint64(Modelo()->rowCount()) * 100, false),
+                                FormateaCentimos(FBuscador->SumaDebe(), true),
+                                FormateaCentimos(FBuscador->SumaHaber(), true)));
+}
+
+int TfrmPrincipal::FilaOrigen(int FilaVista) const {
+    return FBuscador->FilaOrigen(FilaVista);
+}
+
+int TfrmPrincipal::FilaVistaDe(int FilaOrigen) const {
+    return FilaOrigen < 0 ? -1 : FBuscador->FilaVista(FilaOrigen);
 }

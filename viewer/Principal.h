@@ -8,7 +8,14 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class TBuscador;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -20,6 +27,9 @@ class TExtracto;
 class TModeloMovimientos;
 class TPanelDetalle;
 class TGraficoSaldo;
+class QHBoxLayout;
+class QKeySequence;
+class QTimer;
 class TThread;
 class TListaEur;
 class TLienzoListado;
@@ -55,7 +65,7 @@ public:
     QComboBox* cmbCuentas;
     QFrame* pnlIzquierda;
     QLabel* Image2;
-    QPushButton *btnAbrirFichero, *btnImprimir, *btnAcerca, *btnSalir;
+    QPushButton *btnAbrirFichero, *btnImprimir, *btnExportar, *btnAcerca, *btnSalir;
     QCheckBox* chkConceptos;
     QFrame* pnlEuros;
     QFrame *pnlEDebe, *pnlEHaber;
@@ -64,6 +74,10 @@ public:
     QFrame* pnlEInfo;
     QLabel *statEuros, *statESaldoIni, *statESaldoFin;
     QLabel* lblDiferencias;
+    QFrame* pnlBuscar;
+    QLineEdit* edtBuscar;
+    QLabel* lblFiltro;
+    QProgressBar* pbCarga;
     QTableView* lvEuros;
     TPanelDetalle* pnlDetalle;
     QPushButton* btnGrafico;
@@ -74,15 +88,26 @@ public:
     QLabel* lblEspere;
     QFrame* pnlimage;
     QLabel* image1;
+    QLabel* lblComoAbrir;
+    // Las órdenes de teclado y de los menús de la lista.
+    QAction *actAbrir, *actImprimir, *actSalir, *actAyuda, *actBuscar, *actCopiar,
+        *actCopiarImporte, *actOrdenarPor;
+    QList<QAction*> actOrdenar; // Ctrl+1 ... Ctrl+0: las diez primeras columnas
+    TBuscador* Buscador() const { return FBuscador; }
+    // El menú de ordenar por una columna, el mismo que el del título de la lista.
+    QMenu* MenuOrdenar() const { return FMenuOrdenar; }
 
 protected:
     void showEvent(QShowEvent* Evento) override;
     void closeEvent(QCloseEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void dragEnterEvent(QDragEnterEvent* Evento) override;
+    void dropEvent(QDropEvent* Evento) override;
 
 private slots:
     void btnAbrirFicheroClick();
     void btnImprimirClick();
+    void btnExportarClick();
     void btnAcercaClick();
     void btnSalirClick();
     void btnGraficoClick();
@@ -107,6 +132,13 @@ private:
     void CreaPanelEspere();
     void CreaPanelImagen();
     void ConectaEventos();
+    QFrame* CreaBuscador();
+    void CreaBarraCarga(QHBoxLayout* Fila);
+    void CreaComoAbrir();
+    void CreaAcciones();
+    QAction* CreaAccion(const QString& Nombre, const QString& Texto, const QKeySequence& Tecla);
+    void CreaMenus();
+    void ConectaBuscador();
 
     void FormCreate();
     void FormShow();
@@ -114,6 +146,11 @@ private:
     void LimpiaPantalla();
     void FondoEurosResize();
     void Salir();
+    void OcultaInicio();
+    void PonTitulo();
+    void RestauraVentana();
+    void GuardaVentana();
+    void AplicaAnchosGuardados();
 
     bool AbreFichero();
     void AbreFicheroElegido(const QString& Nombre);
@@ -146,6 +183,18 @@ private:
     bool EsperaFinCarga();
     TDatosListado DatosListado() const;
     void MuestraAcerca();
+    void MuestraAyuda();
+
+    void MuestraLista();
+    void MuestraFiltro();
+    int FilaOrigen(int FilaVista) const;
+    int FilaVistaDe(int FilaOrigen) const;
+    int FilaElegida() const;
+    void CopiaMovimiento();
+    void CopiaImporte();
+    void MuestraMenuLista(const QPoint& Punto);
+    void MuestraMenuTitulos(const QPoint& Punto);
+    void MuestraProgresoCarga();
 
     int NumeroIndice = 0;
     int OrdenNumerico = 0;
@@ -167,6 +216,11 @@ private:
     TListaEur* FCargaActual = nullptr;
     std::vector<QPointer<TThread>> FCargas;
     bool FOcupado = false;
+    bool FAjustandoAnchos = false;
+    TBuscador* FBuscador;
+    QMenu* FMenuLista;
+    QMenu* FMenuOrdenar;
+    QTimer* FRelojCarga; // muestra la barra si la carga dura más de medio segundo
 };
 
 extern TfrmPrincipal* frmPrincipal;

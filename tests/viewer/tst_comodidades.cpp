@@ -1,0 +1,407 @@
+// Las comodidades de la ventana: atajos de teclado, menús de la lista, arrastrar un
+// fichero, título e icono, lo que se recuerda de una vez para otra, la búsqueda con sus
+// sumas, el saldo de cada movimiento y la barra de progreso de la carga.
+#include "Aplicacion.h"
+#include "Buscador.h"
+#include "Datos.h"
+#include "GeneradorExtractos.h"
+#include "Modales.h"
+#include "ModeloMovimientos.h"
+#include "PanelDetalle.h"
+#include "Principal.h"
+
+#include <QPushButton>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+#ifdef LUMBRE_AYUDA
+#include "hh.h"
+#endif
+
+namespace {
+
+QString Fixture(const char* Nombre) {
+    return QStringLiteral(FIXTURES_DIR "/") + Nombre;
+}
+
+const QString Titulo = QStringLiteral("Lumbre 43 (Visor de Norma AEB43 )");
+
+// La configuración de cada prueba empieza vacía.
+void BorraConfiguracion() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumbre43"),
+              QStringLiteral("lumbre43"))
+        .clear();
+}
+
+} // namespace
+
+class TPruebaComodidades : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FTemporal;
+    std::unique_ptr<TdmDatos> FDatos;
+    std::unique_ptr<TfrmPrincipal> F;
+    std::optional<int> FSalida;
+    QTimer FCierraModales; // cierra cualquier diálogo modal mientras está en marcha
+
+    bool CargaAcabada(const TfrmPrincipal* V) const {
+        return QApplication::overrideCursor() == nullptr && V->CargasSinTerminar() == 0;
+    }
+    // Abre el fichero como lo hace "Abrir Fichero" y espera a que acabe la carga.
+    bool Abre(TfrmPrincipal* V, const QString& Nombre) {
+        RespondeAbrir(Nombre);
+        QTest::mouseClick(V->btnAbrirFichero, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return V->Extracto() && CargaAcabada(V); }, 20000) &&
+               Activa(V);
+    }
+    // Sin gestor de ventanas, tras un diálogo nadie activa la ventana; los atajos lo piden.
+    static bool Activa(TfrmPrincipal* V) {
+        V->activateWindow();
+        return QTest::qWaitForWindowActive(V);
+    }
+    QString Celda(const TfrmPrincipal* V, int Fila, int Col) const {
+        return V->lvEuros->model()->index(Fila, Col).data().toString();
+    }
+    QStringList Columna(const TfrmPrincipal* V, int Col) const {
+        QStringList Textos;
+        for (int Fila = 0; Fila < V->lvEuros->model()->rowCount(); ++Fila)
+            Textos << Celda(V, Fila, Col).trimmed();
+        return Textos;
+    }
+    std::unique_ptr<TfrmPrincipal> NuevaVentana() {
+        auto V = std::make_unique<TfrmPrincipal>();
+        V->show();
+        if (!QTest::qWaitForWindowActive(V.get()))
+            return nullptr;
+        return V;
+    }
+    void Elige(int Fila) {
+        F->lvEuros->setFocus();
+        F->lvEuros->selectionModel()->setCurrentIndex(F->lvEuros->model()->index(Fila, 0),
+                                                      QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    }
+    void Busca(const QString& Texto) {
+        F->edtBuscar->setFocus();
+        F->edtBuscar->clear();
+        QTest::keyClicks(F->edtBuscar, Texto);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(FTemporal.isValid());
+        FDatos = std::make_unique<TdmDatos>();
+        TfrmPrincipal::TerminaProceso = [this](int Estado) { FSalida = Estado; };
+        connect(&FCierraModales, &QTimer::timeout, this, [] {
+            if (auto* Dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                Dialogo->reject();
+        });
+        FCierraModales.setInterval(20);
+    }
+
+    void init() {
+        BorraConfiguracion();
+        FSalida.reset();
+        F = NuevaVentana();
+        QVERIFY(F);
+    }
+
+    void cleanup() {
+        FCierraModales.stop();
+#ifdef LUMBRE_AYUDA
+        HtmlHelpW(nullptr, QString(), HH_CLOSE_ALL, 0);
+#endif
+        F.reset();
+    }
+
+    // Cada atajo lanza su orden, con el foco en la lista de un extracto abierto.
+    void atajos_data() {
+        QTest::addColumn<QKeySequence>("tecla");
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("abrir") << QKeySequence(Qt::CTRL | Qt::Key_O) << "actAbrir";
+        QTest::newRow("imprimir") << QKeySequence(Qt::CTRL | Qt::Key_P) << "actImprimir";
+        QTest::newRow("salir") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "actSalir";
+        QTest::newRow("ayuda") << QKeySequence(Qt::Key_F1) << "actAyuda";
+        QTest::newRow("buscar") << QKeySequence(Qt::CTRL | Qt::Key_F) << "actBuscar";
+        QTest::newRow("copiar") << QKeySequence(Qt::CTRL | Qt::Key_C) << "actCopiar";
+        QTest::newRow("ordenar oficina") << QKeySequence(Qt::CTRL | Qt::Key_1) << "actOrdenar0";
+        QTest::newRow("ordenar importe debe")
+            << QKeySequence(Qt::CTRL | Qt::Key_6) << "actOrdenar5";
+        QTest::newRow("ordenar referencia 2")
+            << QKeySequence(Qt::CTRL | Qt::Key_0) << "actOrdenar9";
+        QTest::newRow("ordenar por...")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O) << "actOrdenarPor";
+    }
+    void atajos() {
+        QFETCH(QKeySequence, tecla);
+        QFETCH(QString, accion);
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        Elige(0);
+        auto* Accion = F->findChild<QAction*>(accion);
+        QVERIFY(Accion);
+        QSignalSpy Lanzada(Accion, &QAction::triggered);
+        FCierraModales.start();
+        QTest::keySequence(F->lvEuros, tecla);
+        QTRY_COMPARE(Lanzada.count(), 1);
+        if (F->MenuOrdenar()->isVisible())
+            F->MenuOrdenar()->close();
+        QTest::qWait(100);
+    }
+
+    void salir_con_teclado_cierra() {
+        QTest::keySequence(F.get(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QTRY_COMPARE(FSalida, std::optional<int>(0));
+    }
+
+    void buscar_con_teclado_lleva_a_la_casilla() {
+        F->lvEuros->setFocus();
+        QTest::keySequence(F->lvEuros, QKeySequence(Qt::CTRL | Qt::Key_F));
+        QTRY_COMPARE(QApplication::focusWidget(), F->edtBuscar);
+    }
+
+    // Una línea con todas las columnas separadas por tabuladores, con los conceptos.
+    void copiar_el_movimiento() {
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        Elige(0);
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(F->lvEuros, QKeySequence(Qt::CTRL | Qt::Key_C));
+        const QStringList Campos = QGuiApplication::clipboard()->text().split('\t');
+        QCOMPARE(Campos.size(), int(NumColumnas));
+        QCOMPARE(Campos[ColOficina], QStringLiteral("0418"));
+        QCOMPARE(Campos[ColImporteDebe], QStringLiteral("125,50"));
+        QCOMPARE(Campos[ColDocumento], QStringLiteral("0000001234"));
+        QCOMPARE(Campos[ColConcepto], QStringLiteral("CONCEPTO COMPLEMENTARIO"));
+    }
+
+    void menu_de_la_lista_copia_el_importe() {
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        Elige(1);
+        QStringList Textos;
+        for (QAction* Accion : F->findChild<QMenu*>("mnuLista")->actions())
+            Textos << Accion->text();
+        QCOMPARE(Textos, QStringList({"Copiar", "Copiar el importe"}));
+        F->findChild<QAction*>("actCopiarImporte")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1.000,00"));
+    }
+
+    // Ctrl+número ordena como un clic en el título de esa columna.
+    void ordenar_con_teclado_data() {
+        QTest::addColumn<int>("columna");
+        for (int Col = 0; Col < 10; ++Col)
+            QTest::newRow(qPrintable(TModeloMovimientos::TituloColumna(Col))) << Col;
+    }
+    void ordenar_con_teclado() {
+        QFETCH(int, columna);
+        QVERIFY(Abre(F.get(), Fixture("orden_ejemplos.n43")));
+        const auto Raton = NuevaVentana();
+        QVERIFY(Raton);
+        QVERIFY(Abre(Raton.get(), Fixture("orden_ejemplos.n43")));
+        for (int Vez = 0; Vez < 2; ++Vez) {
+            QVERIFY(Activa(F.get()));
+            QTest::keySequence(
+                F->lvEuros,
+                QKeySequence(Qt::CTRL | (columna == 9 ? Qt::Key_0 : Qt::Key(Qt::Key_1 + columna))));
+            QHeaderView* Titulos = Raton->lvEuros->horizontalHeader();
+            QTest::mouseClick(Titulos->viewport(), Qt::LeftButton, {},
+                              QPoint(Titulos->sectionViewportPosition(columna) + 5, 5));
+            QCOMPARE(Columna(F.get(), ColReferencia2), Columna(Raton.get(), ColReferencia2));
+            QCOMPARE(F->lvEuros->horizontalHeader()->sortIndicatorSection(),
+                     Titulos->sortIndicatorSection());
+            QCOMPARE(F->lvEuros->horizontalHeader()->sortIndicatorOrder(),
+                     Titulos->sortIndicatorOrder());
+        }
+    }
+
+    void menu_de_titulos_ordena() {
+        QVERIFY(Abre(F.get(), Fixture("orden_ejemplos.n43")));
+        const QList<QAction*> Acciones = F->MenuOrdenar()->actions();
+        QCOMPARE(Acciones.size(), int(NumColumnas));
+        Acciones[ColImporteDebe]->trigger();
+        QCOMPARE(F->lvEuros->horizontalHeader()->sortIndicatorSection(), int(ColImporteDebe));
+    }
+
+    // Soltar un fichero, o la dirección que da el gestor de ficheros, lo abre.
+    void soltar_un_fichero_lo_abre_data() {
+        QTest::addColumn<bool>("comoTexto");
+        QTest::newRow("fichero") << false;
+        QTest::newRow("dirección del gestor de ficheros") << true;
+    }
+    void soltar_un_fichero_lo_abre() {
+        QFETCH(bool, comoTexto);
+        QMimeData Datos;
+        const QUrl Direccion = QUrl::fromLocalFile(Fixture("basico.n43"));
+        if (comoTexto)
+            Datos.setData("text/uri-list", Direccion.toEncoded() + "\r\n");
+        else
+            Datos.setUrls({Direccion});
+        const QPoint Punto = F->lvEuros->geometry().center();
+        QDragEnterEvent Entra(Punto, Qt::CopyAction, &Datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(F.get(), &Entra);
+        QVERIFY(Entra.isAccepted());
+        QDropEvent Suelta(Punto, Qt::CopyAction, &Datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(F.get(), &Suelta);
+        QTRY_VERIFY(F->Extracto() && CargaAcabada(F.get()));
+        QCOMPARE(F->statCCC->text(), QStringLiteral("2100.0418.0123456789"));
+        QCOMPARE(F->lvEuros->model()->rowCount(), 3);
+        QVERIFY(!F->pnlimage->isVisible());
+        QVERIFY(!F->lblComoAbrir->isVisible());
+    }
+
+    void soltar_otra_cosa_no_se_acepta() {
+        QMimeData Datos;
+        Datos.setText(QStringLiteral("hola"));
+        QDragEnterEvent Entra(QPoint(10, 10), Qt::CopyAction, &Datos, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(F.get(), &Entra);
+        QVERIFY(!Entra.isAccepted());
+    }
+
+    void titulo_e_icono() {
+        QCOMPARE(F->windowTitle(), Titulo);
+        QVERIFY(!F->windowIcon().isNull());
+        QVERIFY(F->lblComoAbrir->isVisible());
+        QCOMPARE(F->lblComoAbrir->text(),
+                 QStringLiteral("Abra un extracto con «Abrir Fichero», Ctrl+O, o arrástrelo aquí"));
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        QCOMPARE(F->windowTitle(), QStringLiteral("basico.n43 — ") + Titulo);
+        QVERIFY(!F->lblComoAbrir->isVisible());
+    }
+
+    // Los anchos que deja el usuario y el tamaño y sitio de la ventana vuelven en la
+    // siguiente; la primera vez, los de diseño y maximizada.
+    void recuerda_anchos_y_ventana() {
+        QVERIFY(F->isMaximized());
+        const int Diseno = F->lvEuros->horizontalHeader()->sectionSize(ColDocumento);
+        F->showNormal();
+        F->setGeometry(40, 50, 1000, 600);
+        QTRY_COMPARE(F->size(), QSize(1000, 600));
+        F->lvEuros->horizontalHeader()->resizeSection(ColDocumento, Diseno + 37);
+        QTest::mouseClick(F->btnSalir, Qt::LeftButton);
+        QCOMPARE(FSalida, std::optional<int>(0));
+        F.reset();
+        F = NuevaVentana();
+        QVERIFY(F);
+        QCOMPARE(F->lvEuros->horizontalHeader()->sectionSize(ColDocumento), Diseno + 37);
+        QVERIFY(!F->isMaximized());
+        QTRY_COMPARE(F->size(), QSize(1000, 600));
+    }
+
+    // Todas las palabras, sin mayúsculas ni acentos, en las columnas y los conceptos.
+    void buscar_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("documentos");
+        QTest::addColumn<QString>("resumen");
+        QTest::newRow("acento y mayúsculas")
+            << "sanchez" << QStringList{"0000005678"}
+            << "1 de 3 movimientos    Debe: 0,00    Haber: 1.000,00";
+        QTest::newRow("varias filas") << "REF" << QStringList{"0000001234", "0000009999"}
+                                      << "2 de 3 movimientos    Debe: 251,00    Haber: 0,00";
+        QTest::newRow("todas las palabras") << "ref  Agua" << QStringList{"0000009999"}
+                                            << "1 de 3 movimientos    Debe: 125,50    Haber: 0,00";
+        QTest::newRow("en los conceptos") << "complementario" << QStringList{"0000001234"}
+                                          << "1 de 3 movimientos    Debe: 125,50    Haber: 0,00";
+        QTest::newRow("un importe como se ve")
+            << "1.000,00" << QStringList{"0000005678"}
+            << "1 de 3 movimientos    Debe: 0,00    Haber: 1.000,00";
+        QTest::newRow("una fecha como se ve")
+            << "15/01/24" << QStringList{"0000009999"}
+            << "1 de 3 movimientos    Debe: 125,50    Haber: 0,00";
+        QTest::newRow("nada") << "inexistente" << QStringList{}
+                              << "0 de 3 movimientos    Debe: 0,00    Haber: 0,00";
+    }
+    void buscar() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, documentos);
+        QFETCH(QString, resumen);
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        Busca(texto);
+        QTRY_VERIFY(F->Buscador()->Activo());
+        QTRY_COMPARE(Columna(F.get(), ColDocumento), documentos);
+        QVERIFY(F->lblFiltro->isVisible());
+        QCOMPARE(F->lblFiltro->text(), resumen);
+        F->edtBuscar->clear();
+        QTRY_COMPARE(F->lvEuros->model()->rowCount(), 3);
+        QVERIFY(!F->lblFiltro->isVisible());
+    }
+
+    // Al vaciar la búsqueda vuelven todas las filas, en el orden que se eligió con ella.
+    void vaciar_la_busqueda_conserva_el_orden() {
+        QVERIFY(Abre(F.get(), Fixture("orden_ejemplos.n43")));
+        Busca(QStringLiteral("alfa"));
+        QTRY_COMPARE(F->lvEuros->model()->rowCount(), 3);
+        F->findChild<QAction*>("actOrdenar9")->trigger(); // Referencia 2
+        QCOMPARE(Columna(F.get(), ColReferencia2), QStringList({"B", "C", "E"}));
+        F->findChild<QAction*>("actOrdenar9")->trigger(); // y al revés
+        QCOMPARE(Columna(F.get(), ColReferencia2), QStringList({"E", "C", "B"}));
+        F->edtBuscar->clear();
+        QTRY_COMPARE(Columna(F.get(), ColReferencia2), QStringList({"F", "E", "D", "C", "B", "A"}));
+    }
+
+    // La fila elegida en la lista filtrada sube arriba y su detalle es el suyo.
+    void elegir_en_la_lista_filtrada() {
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        Busca(QStringLiteral("agua"));
+        QTRY_COMPARE(F->lvEuros->model()->rowCount(), 1);
+        Elige(0);
+        QVERIFY(F->pnlDetalle->Texto().contains(QStringLiteral("RECIBO AGUA")) ||
+                F->pnlDetalle->Texto().contains(QStringLiteral("3")));
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(F->lvEuros, QKeySequence(Qt::CTRL | Qt::Key_C));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("0000009999")));
+    }
+
+    // El saldo tras cada movimiento sigue con su fila al ordenar.
+    void saldo_con_la_lista_ordenada() {
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        const QStringList Documentos = Columna(F.get(), ColDocumento);
+        const QStringList Saldos = Columna(F.get(), ColSaldo);
+        QCOMPARE(Saldos, QStringList({"12.220,17", "13.220,17", "13.094,67"}));
+        F->findChild<QAction*>("actOrdenar7")->trigger(); // NºDocumento
+        F->findChild<QAction*>("actOrdenar7")->trigger(); // descendente
+        QCOMPARE(Columna(F.get(), ColDocumento),
+                 QStringList({"0000009999", "0000005678", "0000001234"}));
+        QCOMPARE(Columna(F.get(), ColSaldo), QStringList({"13.094,67", "13.220,17", "12.220,17"}));
+    }
+
+    // Una carga larga muestra la barra (con nombre para el lector de pantalla) y la
+    // quita al acabar.
+    void barra_de_progreso_de_la_carga() {
+        const QString Grande = FTemporal.filePath(QStringLiteral("grande.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 600'000;
+        QVERIFY(EscribeExtracto(Grande, Opciones));
+        RespondeAbrir(Grande);
+        QTest::mouseClick(F->btnAbrirFichero, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(F->pbCarga->isVisible() || CargaAcabada(F.get()), 20000);
+        QVERIFY2(F->pbCarga->isVisible(), "la carga acabó antes de medio segundo");
+        QCOMPARE(F->pbCarga->accessibleName(), QStringLiteral("Progreso de la lectura"));
+        QVERIFY(F->pbCarga->accessibleDescription().contains(QStringLiteral("movimientos leídos")));
+        QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(F.get()), 60000);
+        QVERIFY(!F->pbCarga->isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    TAplicacion Aplicacion(argc, argv);
+    Aplicacion.IniciaAplicacion();
+    TPruebaComodidades Prueba;
+    return QTest::qExec(&Prueba, argc, argv);
+}
+
+#include "tst_comodidades.moc"
