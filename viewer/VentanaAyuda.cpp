@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 const QString TituloAyuda = QStringLiteral("Ayuda de Lumbre 43");
@@ -30,13 +33,39 @@ TVentanaAyuda::TVentanaAyuda(QWidget* parent) : QWidget(parent, Qt::Window) {
     splAyuda->setStretchFactor(1, 1);
     splAyuda->setSizes({220, 600});
 
-    auto* capa = new QHBoxLayout(this);
+    auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
+    capa->addLayout(CreaBotonera());
     capa->addWidget(splAyuda);
+    // Escape cierra la ayuda, como un diálogo.
+    auto* Cierra = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(Cierra, &QShortcut::activated, this, &QWidget::close);
 
     connect(tvContenido, &QTreeWidget::itemClicked, this, &TVentanaAyuda::tvContenidoItemClicked);
     connect(tvContenido, &QTreeWidget::itemActivated, this, &TVentanaAyuda::tvContenidoItemClicked);
     connect(navAyuda, &QTextBrowser::sourceChanged, this, &TVentanaAyuda::navAyudaSourceChanged);
+}
+
+// Atrás y Adelante por los temas vistos (también Alt+Izquierda y Alt+Derecha).
+QHBoxLayout* TVentanaAyuda::CreaBotonera() {
+    btnAtras = new QPushButton(QStringLiteral("&Atrás"), this);
+    btnAtras->setObjectName(QStringLiteral("btnAtras"));
+    btnAtras->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    btnAtras->setEnabled(false);
+    btnAdelante = new QPushButton(QStringLiteral("A&delante"), this);
+    btnAdelante->setObjectName(QStringLiteral("btnAdelante"));
+    btnAdelante->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    btnAdelante->setEnabled(false);
+    connect(btnAtras, &QPushButton::clicked, navAyuda, &QTextBrowser::backward);
+    connect(btnAdelante, &QPushButton::clicked, navAyuda, &QTextBrowser::forward);
+    connect(navAyuda, &QTextBrowser::backwardAvailable, btnAtras, &QWidget::setEnabled);
+    connect(navAyuda, &QTextBrowser::forwardAvailable, btnAdelante, &QWidget::setEnabled);
+    auto* Fila = new QHBoxLayout;
+    Fila->setContentsMargins(4, 4, 4, 0);
+    Fila->addWidget(btnAtras);
+    Fila->addWidget(btnAdelante);
+    Fila->addStretch(1);
+    return Fila;
 }
 
 bool TVentanaAyuda::AbreArchivo(const QString& ruta) {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+class QPushButton;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -25,9 +27,12 @@ public:
     void MuestraTema(const QString& tema);
 
     TNavegadorAyuda* Navegador() const { return navAyuda; }
+    QPushButton* Atras() const { return btnAtras; }
+    QPushButton* Adelante() const { return btnAdelante; }
     QTreeWidget* Contenido() const { return tvContenido; }
 
 private:
+    QHBoxLayout* CreaBotonera();
     void MuestraAviso(const QString& texto);
     void LlenaContenido();
     void tvContenidoItemClicked(QTreeWidgetItem* item);
@@ -38,4 +43,6 @@ private:
     QSplitter* splAyuda;
     QTreeWidget* tvContenido;
     TNavegadorAyuda* navAyuda;
+    QPushButton* btnAtras;
+    QPushButton* btnAdelante;
 };

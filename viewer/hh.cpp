@@ -17,7 +17,10 @@ TVentanaAyuda* PreparaVentana(const QString& fichero) {
     return VentanaAyuda;
 }
 
-void MuestraVentana(TVentanaAyuda* ventana) {
+// Centrada sobre la ventana que la pide, si la hay y la ayuda no estaba ya a la vista.
+void MuestraVentana(TVentanaAyuda* ventana, QWidget* owner) {
+    if (owner && !ventana->isVisible())
+        ventana->move(owner->frameGeometry().center() - ventana->rect().center());
     if (ventana->isMinimized())
         ventana->showNormal();
     else
@@ -29,12 +32,11 @@ void MuestraVentana(TVentanaAyuda* ventana) {
 } // namespace
 
 QWidget* HtmlHelpW(QWidget* owner, const QString& file, unsigned command, quintptr data) {
-    Q_UNUSED(owner);
     switch (command) {
     case HH_HELP_CONTEXT: {
         TVentanaAyuda* ventana = PreparaVentana(file);
         ventana->MuestraContexto(quint32(data));
-        MuestraVentana(ventana);
+        MuestraVentana(ventana, owner);
         return ventana;
     }
     case HH_DISPLAY_TOPIC: {
@@ -44,7 +46,7 @@ QWidget* HtmlHelpW(QWidget* owner, const QString& file, unsigned command, quintp
         const QString tema = separador < 0 ? QString() : file.mid(separador + 2);
         TVentanaAyuda* ventana = PreparaVentana(fichero);
         ventana->MuestraTema(tema);
-        MuestraVentana(ventana);
+        MuestraVentana(ventana, owner);
         return ventana;
     }
     case HH_CLOSE_ALL:

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +110,34 @@ private slots:
         // Y de vuelta por el pie de página
         PulsaEnlace(v->Navegador(), QStringLiteral("Temas de la ayuda"));
         QTRY_COMPARE(Tema(v), QStringLiteral("Temas de la ayuda"));
+    }
+
+    // Centrada sobre quien la pide, con Atrás y Adelante por los temas, y Escape la cierra.
+    void centradaAtrasAdelanteYEscape() {
+        QWidget Duena;
+        Duena.setGeometry(150, 120, 1000, 760);
+        Duena.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Duena));
+        TVentanaAyuda* v = VentanaDe(HtmlHelpW(&Duena, Chm, HH_HELP_CONTEXT, 1));
+        QVERIFY(v != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        // A un píxel o dos: el centro de un rectángulo par se redondea.
+        QTRY_VERIFY((v->geometry().center() - Duena.geometry().center()).manhattanLength() <= 4);
+        const QString Inicial = Tema(v);
+        QVERIFY(!v->Atras()->isEnabled());
+        PulsaEnlace(v->Navegador(), QStringLiteral("Abrir un extracto"));
+        QTRY_COMPARE(Tema(v), QStringLiteral("Abrir un extracto"));
+        QVERIFY(v->Atras()->isEnabled());
+        v->Atras()->click();
+        QTRY_COMPARE(Tema(v), Inicial);
+        QVERIFY(v->Adelante()->isEnabled());
+        v->Adelante()->click();
+        QTRY_COMPARE(Tema(v), QStringLiteral("Abrir un extracto"));
+        QPointer<TVentanaAyuda> Vigilada(v);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        QTest::keyClick(v, Qt::Key_Escape);
+        QTRY_VERIFY(Vigilada.isNull() || !Vigilada->isVisible());
     }
 
     void listaDeContenido() {
