@@ -155,7 +155,7 @@ private slots:
         const QStringList Titulos =
             QString::fromUtf8("Oficina|F.Operación|F.Valor|Cpto.Común|Cpto.Propio|"
                               "Importe Debe|Importe Haber|NºDocumento|Referencia 1|"
-                              "Referencia 2|Concepto")
+                              "Referencia 2|Concepto|Saldo")
                 .split('|');
         QCOMPARE(Tabla->columnCount(), Titulos.size());
         for (int Col = 0; Col < Titulos.size(); ++Col)
