@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Rehace docs/captura.png: la ventana con el extracto de ejemplo, en una pantalla virtual.
+# Rehace las capturas del README en una pantalla virtual, con el extracto de ejemplo:
+# docs/captura.png (la lista con un movimiento elegido y su detalle) y docs/grafico.png
+# (el gráfico del saldo, Alt+G).
 # Uso: scripts/captura.sh [programa]   (por omisión build/lumbre43)
 # Instala xvfb, imagemagick y xdotool si faltan.
 set -euo pipefail
@@ -22,9 +24,18 @@ done
 DISPLAY=":$numero" LC_ALL=es_ES.UTF-8 "$programa" "$raiz/samples/ejemplo.n43" &
 visor=$!
 sleep 3 # que se dibuje la ventana con el extracto cargado
-# Un movimiento elegido (con conceptos), para que se vea su detalle bajo la lista.
 ventana=$(DISPLAY=":$numero" xdotool search --sync --pid "$visor" | head -n 1)
-DISPLAY=":$numero" xdotool windowfocus --sync "$ventana" key --window "$ventana" Down Down Down Down Down
-sleep 1
-DISPLAY=":$numero" import -window root "$raiz/docs/captura.png"
-echo "Hecho: docs/captura.png"
+
+# Pulsa las teclas en la ventana y guarda la pantalla en docs/FICHERO.
+captura() {
+    local fichero=$1
+    shift
+    DISPLAY=":$numero" xdotool windowfocus --sync "$ventana" key --window "$ventana" "$@"
+    sleep 1 # que se dibuje
+    DISPLAY=":$numero" import -window root "$raiz/docs/$fichero"
+    echo "Hecho: docs/$fichero"
+}
+
+# Un movimiento elegido (con conceptos), para que se vea su detalle bajo la lista.
+captura captura.png Down Down Down Down Down
+captura grafico.png alt+g
