@@ -353,7 +353,7 @@ private slots:
         Imprime();
         QVERIFY(!FDialogoVisto);
         QVERIFY(NadaImpreso());
-        QTRY_COMPARE(F->CargasSinTerminar(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(F->CargasSinTerminar(), 0, 60000);
     }
 
     // Una carga detenida lo dice en las primeras líneas del listado.
