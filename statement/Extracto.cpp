@@ -28,6 +28,7 @@ TExtracto::~TExtracto() {
 
 bool TExtracto::LeeCabecera() {
     FLector = std::make_unique<TLectorExtracto>(FCodificacion);
+    FProgreso = FLector->Progreso();
     if (!FLector->Abre(FNombre)) {
         FFallo = TFalloCabecera::NoSePuedeLeer;
         FLector.reset();
@@ -67,6 +68,14 @@ qint64 TExtracto::NumMovimientos() const {
     for (const TCuenta& Cuenta : FCuentas)
         Total += Cuenta.Modelo->NumFilas();
     return Total;
+}
+
+qint64 TExtracto::BytesLeidos() const {
+    return FProgreso ? FProgreso->BytesLeidos.load(std::memory_order_relaxed) : 0;
+}
+
+qint64 TExtracto::TamanoFichero() const {
+    return FProgreso ? FProgreso->Tamano.load(std::memory_order_relaxed) : 0;
 }
 
 void TExtracto::AbandonaCarga() {

@@ -39,6 +39,9 @@ public:
     // Lee el resto en el hilo que llama, sin hilo aparte: para herramientas y pruebas.
     // Falso si la lectura se detuvo.
     bool CargaEnEsteHilo();
+    // Bytes leídos del fichero y su tamaño al abrirlo; se pueden mirar durante la carga.
+    qint64 BytesLeidos() const;
+    qint64 TamanoFichero() const;
     // Movimientos de todas las cuentas.
     qint64 NumMovimientos() const;
     // La carga en curso deja de entregar nada aquí.
@@ -78,7 +81,8 @@ private:
     TFalloCabecera FFallo = TFalloCabecera::Ninguno;
     QString FErrorLectura;
     std::unique_ptr<TLectorExtracto> FLector; // hasta que se lo lleva el cargador
-    QPointer<TListaEur> FCarga;               // se libera sola al acabar
+    std::shared_ptr<const TProgresoLectura> FProgreso;
+    QPointer<TListaEur> FCarga; // se libera sola al acabar
     std::vector<TCuenta> FCuentas;
     std::optional<TResumenExtracto> FResumen;
 };

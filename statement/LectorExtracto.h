@@ -36,6 +36,7 @@ public:
     const TFinExtracto& FinLectura() const { return FFin; }
 
     TCodificacion CodificacionLeida() const { return FLector.CodificacionLeida(); }
+    std::shared_ptr<const TProgresoLectura> Progreso() const { return FLector.Progreso(); }
 
 private:
     struct TLeido {

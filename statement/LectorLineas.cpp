@@ -139,6 +139,8 @@ void TLectorLineas::Reinicia(qint64 Tamano) {
     FNumeroLinea = 0;
     FTamanoAlAbrir = Tamano;
     FBytesLeidos = 0;
+    FProgreso->Tamano.store(Tamano, std::memory_order_relaxed);
+    FProgreso->BytesLeidos.store(0, std::memory_order_relaxed);
     FFinFichero = false;
     FPrimeraLinea = true;
     FHuboUtf8 = FHuboUnByte = false;
@@ -174,6 +176,7 @@ bool TLectorLineas::RellenaBuffer() {
         FInicio = 0;
         FFin = FBytesLeidos == 0 ? FMemoria.size() : 0;
         FBytesLeidos = FMemoria.size();
+        FProgreso->BytesLeidos.store(FBytesLeidos, std::memory_order_relaxed);
         FFinFichero = FFin == 0;
         return FFin > 0;
     }
@@ -190,6 +193,7 @@ bool TLectorLineas::RellenaBuffer() {
         throw EEntradaSalida(QStringLiteral(
             "El fichero se ha acortado mientras se leía: faltan sus últimas líneas."));
     FBytesLeidos += Leidos;
+    FProgreso->BytesLeidos.store(FBytesLeidos, std::memory_order_relaxed);
     FInicio = 0;
     FFin = Leidos;
     if (Leidos == 0)

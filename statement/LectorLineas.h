@@ -4,7 +4,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
+
+// Cuánto se lleva leído del fichero abierto; otro hilo puede mirarlo mientras se lee.
+struct TProgresoLectura {
+    std::atomic<qint64> BytesLeidos{0};
+    std::atomic<qint64> Tamano{0}; // al abrirlo
+};
 
 // Lee un fichero de texto línea a línea como lo envían los bancos:
 // bytes en la codificación pedida (en automática, UTF-8 si la línea lo es y si no
@@ -32,6 +39,9 @@ public:
     // EEntradaSalida si falla la lectura o si el fichero se acorta mientras se lee
     // (faltarían líneas sin aviso).
     bool LeeLinea(QString& Linea);
+
+    // Sigue valiendo después de cerrar o destruir el lector.
+    std::shared_ptr<const TProgresoLectura> Progreso() const { return FProgreso; }
 
     // Número (base 1) de la última línea leída, contando las vacías.
     qint64 NumeroLinea() const { return FNumeroLinea; }
@@ -69,6 +79,7 @@ private:
     qint64 FNumeroLinea = 0;
     qint64 FTamanoAlAbrir = 0;
     qint64 FBytesLeidos = 0;
+    std::shared_ptr<TProgresoLectura> FProgreso = std::make_shared<TProgresoLectura>();
     bool FFinFichero = false;
     bool FPrimeraLinea = true;
     bool FTruncada = false;

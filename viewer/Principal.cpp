@@ -692,11 +692,18 @@ void TfrmPrincipal::btnGraficoClick() {
         lvEuros->setFocus();
 }
 
-// El movimiento del punto pulsado, elegido en la lista y arriba del todo.
+// El movimiento del punto pulsado, elegido en la lista y arriba del todo. Si la búsqueda
+// lo esconde, se vacía: quien pulsa un punto quiere ver ese movimiento, y elegir otro o
+// ninguno le engañaría.
 void TfrmPrincipal::EligeMovimientoDelGrafico(int Posicion) {
     btnGraficoClick();
     Modelo()->AnunciaFilas();
-    const int Fila = FilaVistaDe(Modelo()->BuscaPosicion(Posicion));
+    const int Origen = Modelo()->BuscaPosicion(Posicion);
+    if (Origen < 0)
+        return;
+    if (FilaVistaDe(Origen) < 0)
+        edtBuscar->clear(); // la lista entera, en el acto
+    const int Fila = FilaVistaDe(Origen);
     if (Fila < 0)
         return;
     lvEuros->selectRow(Fila);
@@ -1131,9 +1138,14 @@ void TfrmPrincipal::MuestraProgresoCarga() {
         return;
     }
     FRelojCarga->setInterval(100);
-    // Sin la cifra de bytes leídos del lector, la barra dice que hay trabajo y cuánto va.
-    pbCarga->setRange(0, 0);
-    const QString Texto = QStringLiteral("%1 movimientos leídos")
+    // La barra avanza con los bytes leídos del fichero; el texto da también las filas.
+    const qint64 Tamano = FExtracto->TamanoFichero();
+    const qint64 Leidos = std::min(FExtracto->BytesLeidos(), Tamano);
+    const int Milesimas = Tamano > 0 ? static_cast<int>(Leidos * 1000 / Tamano) : 0;
+    pbCarga->setRange(0, 1000);
+    pbCarga->setValue(Milesimas);
+    const QString Texto = QStringLiteral("%1 %: %2 movimientos leídos")
+                              .arg(Milesimas / 10)
                               .arg(FormateaCentimos(FExtracto->NumMovimientos() * 100, false));
     pbCarga->setFormat(Texto);
     pbCarga->setAccessibleDescription(Texto);

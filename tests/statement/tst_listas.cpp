@@ -5,6 +5,7 @@
 #include "ModeloMovimientos.h"
 
 #include <QAbstractItemModelTester>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,8 +203,14 @@ private slots:
         const QString Nombre = Carpeta.filePath("grande.n43");
         QVERIFY(EscribeExtracto(Nombre, {20'000, 3'000, 7}));
         TCarga Carga(Nombre);
+        // El progreso va por bytes: tras la cabecera, parte del fichero; al final, todo,
+        // aunque el lector ya no exista.
+        const qint64 Tamano = QFileInfo(Nombre).size();
+        QCOMPARE(Carga.Extracto.TamanoFichero(), Tamano);
+        QVERIFY(Carga.Extracto.BytesLeidos() > 0 && Carga.Extracto.BytesLeidos() < Tamano);
         const TResultado R = Carga.Espera();
         QVERIFY(!R.Error.Hay);
+        QCOMPARE(Carga.Extracto.BytesLeidos(), Tamano);
         QCOMPARE(Carga.Extracto.NumMovimientos(), 20'000);
         int Posicion = 0;
         for (int C = 0; C < Carga.Extracto.NumCuentas(); ++C) {

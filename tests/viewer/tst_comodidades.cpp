@@ -392,6 +392,10 @@ private slots:
         QVERIFY2(F->pbCarga->isVisible(), "la carga acabó antes de medio segundo");
         QCOMPARE(F->pbCarga->accessibleName(), QStringLiteral("Progreso de la lectura"));
         QVERIFY(F->pbCarga->accessibleDescription().contains(QStringLiteral("movimientos leídos")));
+        // Avanza con los bytes leídos del fichero, sin llegar al final antes de tiempo.
+        QCOMPARE(F->pbCarga->maximum(), 1000);
+        QVERIFY(F->pbCarga->value() >= 0 && F->pbCarga->value() <= 1000);
+        QVERIFY(F->pbCarga->accessibleDescription().contains(QStringLiteral(" %: ")));
         QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(F.get()), 60000);
         QVERIFY(!F->pbCarga->isVisible());
     }
