@@ -1,6 +1,7 @@
 // El gráfico del saldo: solo y en la ventana, manejado como lo haría el usuario.
 
 #include "Aplicacion.h"
+#include "Buscador.h"
 #include "Conversiones.h"
 #include "Datos.h"
 #include "Extracto.h"
@@ -18,12 +19,14 @@
 #include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 
 class TPruebaGraficoSaldo : public QObject {
     Q_OBJECT
@@ -35,6 +38,8 @@ private slots:
     void OtraDivisaEnElEje();
     void SigueLasFilasQueLlegan();
     void PulsarUnPuntoVuelveALaLista();
+    void PulsarUnPuntoConBusqueda_data();
+    void PulsarUnPuntoConBusqueda();
     void LaListaVuelveComoEstaba();
     void ExactoAlAcabarLaCarga();
 
@@ -198,6 +203,53 @@ void TPruebaGraficoSaldo::PulsarUnPuntoVuelveALaLista() {
     const int Fila = FilaElegida(*Ventana);
     QVERIFY(Fila >= 0);
     QCOMPARE(Ventana->Modelo()->Posicion(Fila), Punto.Posicion);
+    QCOMPARE(Ventana->lvEuros->rowAt(0), Fila);
+}
+
+// Con la búsqueda activa, el punto pulsado se elige en la lista filtrada si se ve en ella;
+// si la búsqueda lo esconde, se vacía y se elige en la lista entera. Nunca otra fila.
+void TPruebaGraficoSaldo::PulsarUnPuntoConBusqueda_data() {
+    QTest::addColumn<QString>("busqueda");
+    QTest::addColumn<int>("posicion"); // del movimiento del punto que se pulsa
+    QTest::addColumn<bool>("seVe");
+    QTest::newRow("se ve en la lista filtrada") << "agua" << 11 << true; // RECIBO AGUA
+    QTest::newRow("la búsqueda lo esconde") << "agua" << 12 << false;    // TALÓN
+}
+
+void TPruebaGraficoSaldo::PulsarUnPuntoConBusqueda() {
+    QFETCH(QString, busqueda);
+    QFETCH(int, posicion);
+    QFETCH(bool, seVe);
+    auto Ventana = VentanaCon(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    QVERIFY(Ventana);
+    // Una lista corta, para que subir la fila arriba se note también con la búsqueda.
+    Ventana->showNormal();
+    Ventana->resize(1000, 450);
+    QTRY_COMPARE(Ventana->size(), QSize(1000, 450));
+    QTest::keyClicks(Ventana->edtBuscar, busqueda);
+    QTRY_VERIFY(Ventana->Buscador()->Activo());
+    const int Filtradas = Ventana->lvEuros->model()->rowCount();
+    QVERIFY(Filtradas < Ventana->Modelo()->NumFilas());
+    Ventana->lvEuros->selectRow(Filtradas - 1); // otra fila elegida antes
+    QTest::mouseClick(Ventana->btnGrafico, Qt::LeftButton);
+    QVERIFY(Ventana->grfSaldo->isVisible());
+    const std::vector<TPuntoSaldo>& Puntos = Ventana->grfSaldo->PuntosDibujados();
+    const auto Punto = std::find_if(Puntos.begin(), Puntos.end(), [posicion](const TPuntoSaldo& P) {
+        return P.Posicion == posicion;
+    });
+    QVERIFY(Punto != Puntos.end());
+    QCOMPARE(Ventana->Buscador()->FilaVista(Ventana->Modelo()->BuscaPosicion(posicion)) >= 0, seVe);
+    QTest::mouseClick(Ventana->grfSaldo->vwSaldo->viewport(), Qt::LeftButton, {},
+                      Ventana->grfSaldo->LugarDePunto(*Punto));
+    QVERIFY(Ventana->lvEuros->isVisible());
+    QCOMPARE(Ventana->Buscador()->Activo(), seVe);
+    QCOMPARE(Ventana->edtBuscar->text(), seVe ? busqueda : QString());
+    QCOMPARE(Ventana->lblFiltro->isVisible(), seVe);
+    QCOMPARE(Ventana->lvEuros->model()->rowCount(),
+             seVe ? Filtradas : Ventana->Modelo()->NumFilas());
+    const int Fila = FilaElegida(*Ventana);
+    QVERIFY(Fila > 0);
+    QCOMPARE(Ventana->Modelo()->Posicion(Ventana->Buscador()->FilaOrigen(Fila)), posicion);
     QCOMPARE(Ventana->lvEuros->rowAt(0), Fila);
 }
 
