@@ -20,10 +20,24 @@ QString RellenaEspacios(const QString& Texto, int Ancho, bool PorLaIzquierda) {
     return PorLaIzquierda ? Blancos + Texto : Texto + Blancos;
 }
 
+namespace {
+
+QString Cantidad(qint64 Valor) {
+    return FormateaCentimos(Valor * 100, false);
+}
+
+} // namespace
+
 QStringList LineasIniciales(const TDatosListado& Datos) {
     QStringList Aviso;
     if (!Datos.Incompleto.isEmpty())
-        Aviso << QStringLiteral("LISTADO INCOMPLETO: ") + Datos.Incompleto << QString();
+        Aviso << QStringLiteral("LISTADO INCOMPLETO: ") + Datos.Incompleto;
+    if (const auto& Seleccion = Datos.Seleccion)
+        Aviso << QStringLiteral("Solo los movimientos que contienen «%1» (%2 de %3)")
+                     .arg(Seleccion->Palabras.simplified(), Cantidad(Seleccion->Impresos),
+                          Cantidad(Seleccion->Total));
+    if (!Aviso.isEmpty())
+        Aviso << QString();
     return Aviso +
            QStringList{
                QStringLiteral("::DIVISA ") + Datos.Divisa +
@@ -97,11 +111,17 @@ QStringList LineasConceptos(const TModeloMovimientos& Modelo, int Fila) {
 }
 
 QStringList LineasFinales(const TDatosListado& Datos) {
-    return {
+    QStringList Lineas{
         QString(),
         QStringLiteral("Saldo Final: ") + Datos.SaldoFin + QStringLiteral(" Total Debe: ") +
             Datos.TotalDebe + QStringLiteral(" Total Haber: ") + Datos.TotalHaber,
     };
+    if (const auto& Seleccion = Datos.Seleccion)
+        Lineas << QStringLiteral("Movimientos impresos: %1 Suma Debe: %2 Suma Haber: %3")
+                      .arg(Cantidad(Seleccion->Impresos),
+                           FormateaCentimos(Seleccion->SumaDebe, true),
+                           FormateaCentimos(Seleccion->SumaHaber, true));
+    return Lineas;
 }
 
 } // namespace Listado

@@ -48,6 +48,11 @@ void TBuscador::Prepara() {
     FTramo.start();
 }
 
+void TBuscador::Acaba() {
+    while (FTramo.isActive())
+        Trabaja();
+}
+
 void TBuscador::Busca(const QString& Texto) {
     FTexto = Texto;
     FFiltro.Busca(Texto);

@@ -25,6 +25,9 @@ public:
     void Busca(const QString& Texto);
     // Empieza a indexar aunque aún no haya nada escrito.
     void Prepara();
+    // Hace en el acto lo que queda por indexar y buscar: el resultado es el de lo escrito
+    // sobre todas las filas llegadas.
+    void Acaba();
 
     // Hay palabras escritas y su resultado es el que se ve.
     bool Activo() const { return FActivo; }

@@ -14,7 +14,10 @@ bool TImpresionListado::Imprime(const TDatosListado& Datos, const TModeloMovimie
     FHayPaginaImpresa = false;
     if (!EscribeTodas(Listado::LineasIniciales(Datos)))
         return false;
-    for (int Fila = 0; Fila < Modelo.NumFilas() && FPagina <= FOpciones.Hasta; ++Fila) {
+    const auto& Filas = FOpciones.Filas;
+    const int Cuantas = Filas ? static_cast<int>(Filas->size()) : Modelo.NumFilas();
+    for (int N = 0; N < Cuantas && FPagina <= FOpciones.Hasta; ++N) {
+        const int Fila = Filas ? (*Filas)[size_t(N)] : N;
         if (!Escribe(Listado::LineaMovimiento(Modelo, Fila)))
             return false;
         if (FOpciones.ConConceptos && !EscribeTodas(Listado::LineasConceptos(Modelo, Fila)))
@@ -62,12 +65,14 @@ bool TImpresionListado::EscribeTodas(const QStringList& Lineas) {
 }
 
 int TImpresionListado::CuentaPaginas(const TDatosListado& Datos, const TModeloMovimientos& Modelo,
-                                     bool ConConceptos, int UltimaLinea) {
-    qint64 Lineas = Listado::LineasIniciales(Datos).size() + Modelo.NumFilas() +
-                    Listado::LineasFinales(Datos).size();
+                                     bool ConConceptos, int UltimaLinea,
+                                     const std::optional<std::vector<int>>& Filas) {
+    const int Cuantas = Filas ? static_cast<int>(Filas->size()) : Modelo.NumFilas();
+    qint64 Lineas =
+        Listado::LineasIniciales(Datos).size() + Cuantas + Listado::LineasFinales(Datos).size();
     if (ConConceptos) {
-        for (int Fila = 0; Fila < Modelo.NumFilas(); ++Fila)
-            Lineas += Listado::LineasConceptos(Modelo, Fila).size();
+        for (int N = 0; N < Cuantas; ++N)
+            Lineas += Listado::LineasConceptos(Modelo, Filas ? (*Filas)[size_t(N)] : N).size();
     }
     // La primera página lleva las líneas 0..Ultima; las demás, 2..Ultima tras las cabeceras.
     const qint64 Primera = UltimaLinea + 1;

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 class TLienzoListado;
 class TModeloMovimientos;
@@ -13,6 +15,8 @@ struct TOpcionesImpresion {
     bool ConConceptos = false;
     int Desde = 1; // páginas, desde 1
     int Hasta = std::numeric_limits<int>::max();
+    // Las filas del modelo que se imprimen, en ese orden; sin ellas, todas.
+    std::optional<std::vector<int>> Filas;
     // Antes de cada página que se imprime; si devuelve false, la impresión se cancela.
     std::function<bool(int Pagina)> AlEmpezarPagina;
 };
@@ -28,9 +32,11 @@ public:
     bool Imprime(const TDatosListado& Datos, const TModeloMovimientos& Modelo,
                  const TOpcionesImpresion& Opciones = {});
 
-    // Páginas que ocupa el listado con esa última línea por página.
+    // Páginas que ocupa el listado con esa última línea por página (de esas filas, si se
+    // dan).
     static int CuentaPaginas(const TDatosListado& Datos, const TModeloMovimientos& Modelo,
-                             bool ConConceptos, int UltimaLinea);
+                             bool ConConceptos, int UltimaLinea,
+                             const std::optional<std::vector<int>>& Filas = std::nullopt);
 
 private:
     bool Escribe(const QString& Texto);

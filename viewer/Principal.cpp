@@ -722,13 +722,16 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
         return;
     Q_UNUSED(List);
     const TModeloMovimientos* Lista = Modelo();
-    const TDatosListado Datos = DatosListado();
+    TDatosListado Datos = DatosListado();
     TOpcionesImpresion Opciones;
+    if (!EligeFilasImpresas(Datos, Opciones))
+        return;
     Opciones.ConConceptos = chkConceptos->isChecked();
     QPrintDialog* Dialogo = dmDatos->dlgImprimir;
     Dialogo->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
     const int Paginas = TImpresionListado::CuentaPaginas(
-        Datos, *Lista, Opciones.ConConceptos, CreaLienzo(Dialogo->printer())->UltimaLinea());
+        Datos, *Lista, Opciones.ConConceptos, CreaLienzo(Dialogo->printer())->UltimaLinea(),
+        Opciones.Filas);
     Dialogo->setMinMax(1, Paginas);
     Dialogo->printer()->setPrintRange(QPrinter::AllPages); // el rango de la vez anterior no
     Dialogo->printer()->setFromTo(0, 0);
@@ -749,9 +752,9 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
         return;
     }
     // Las páginas se cuentan de nuevo con la impresora elegida.
-    const int Total =
-        std::min(Opciones.Hasta, TImpresionListado::CuentaPaginas(
-                                     Datos, *Lista, Opciones.ConConceptos, Lienzo->UltimaLinea()));
+    const int Total = std::min(
+        Opciones.Hasta, TImpresionListado::CuentaPaginas(Datos, *Lista, Opciones.ConConceptos,
+                                                         Lienzo->UltimaLinea(), Opciones.Filas));
     QProgressDialog Progreso(this);
     Progreso.setWindowTitle(TituloVentana);
     Progreso.setWindowModality(Qt::ApplicationModal);
@@ -770,6 +773,35 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
     else
         Lienzo->Cancela();
     QuitaOcupado();
+}
+
+// Con una búsqueda que esconde movimientos, pregunta si se imprimen solo los que se ven;
+// si es que sí, esos, en el orden de la lista, y el listado lo dice. Falso si se cancela.
+bool TfrmPrincipal::EligeFilasImpresas(TDatosListado& Datos, TOpcionesImpresion& Opciones) {
+    FBuscador->Acaba(); // con las últimas filas de la carga
+    const int Total = Modelo()->NumFilas();
+    const int Mostradas = FBuscador->Mostradas();
+    if (!FBuscador->Activo() || Mostradas >= Total)
+        return true;
+    const auto Respuesta = QMessageBox::question(
+        this, TituloAviso,
+        QStringLiteral("La búsqueda muestra %1 de %2 movimientos.\n\n¿Desea imprimir solo los "
+                       "movimientos que se ven? Con «No» se imprimen todos.")
+            .arg(FormateaCentimos(qint64(Mostradas) * 100, false),
+                 FormateaCentimos(qint64(Total) * 100, false)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (Respuesta == QMessageBox::No)
+        return true;
+    if (Respuesta != QMessageBox::Yes)
+        return false;
+    std::vector<int> Filas;
+    Filas.reserve(size_t(Mostradas));
+    for (int Fila = 0; Fila < Mostradas; ++Fila)
+        Filas.push_back(FBuscador->FilaOrigen(Fila));
+    Opciones.Filas = std::move(Filas);
+    Datos.Seleccion = TSeleccionListado{FBuscador->Texto(), Mostradas, Total, FBuscador->SumaDebe(),
+                                        FBuscador->SumaHaber()};
+    return true;
 }
 
 // Espera, a la vista y con Cancelar, a que acabe la carga en curso. Falso si se cancela.

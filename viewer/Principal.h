@@ -35,6 +35,7 @@ class TListaEur;
 class TLienzoListado;
 class QPrinter;
 struct TDatosListado;
+struct TOpcionesImpresion;
 
 // Ventana principal: cabecera de la cuenta, saldos, totales y la lista de movimientos.
 class TfrmPrincipal : public QWidget {
@@ -180,6 +181,7 @@ private:
 
     void Imprimir();
     void ImprimeListado(QTableView* List);
+    bool EligeFilasImpresas(TDatosListado& Datos, TOpcionesImpresion& Opciones);
     bool EsperaFinCarga();
     TDatosListado DatosListado() const;
     void MuestraAcerca();

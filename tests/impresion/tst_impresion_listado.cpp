@@ -129,6 +129,44 @@ private slots:
         QCOMPARE(Parte.Paginas, Entero.Paginas.mid(desde - 1, hasta - desde + 1));
     }
 
+    // Solo las filas dadas, en su orden, con la línea que lo dice arriba y su suma al final;
+    // las páginas contadas de antemano son las que salen.
+    void soloAlgunasFilas_data() {
+        QTest::addColumn<int>("ultima");
+        QTest::newRow("una página") << 60;
+        QTest::newRow("varias páginas") << 13;
+        QTest::newRow("la cabecera partida") << 9;
+    }
+    void soloAlgunasFilas() {
+        QFETCH(int, ultima);
+        TModeloMovimientos Modelo;
+        LlenaModelo(Modelo, 20);
+        TDatosListado D = Datos();
+        D.Seleccion = TSeleccionListado{QStringLiteral(" agua  luz "), 6, 20, 5'500, 0};
+        TOpcionesImpresion Opciones;
+        Opciones.Filas = std::vector<int>{17, 2, 9, 4, 11, 6};
+        TGrabacion Grabacion;
+        TLienzoGrabado Lienzo(Grabacion, ultima);
+        Grabacion.Paginas = {QStringList()};
+        QVERIFY(TImpresionListado(Lienzo).Imprime(D, Modelo, Opciones));
+        QCOMPARE(Grabacion.Fallos, QStringList());
+        const QStringList M = Movimientos(1, 20);
+        const QStringList Esperadas =
+            QStringList{"Solo los movimientos que contienen «agua luz» (6 de 20)", ""} +
+            Iniciales() + QStringList{M[17], M[2], M[9], M[4], M[11], M[6]} + Finales() +
+            QStringList{"Movimientos impresos: 6 Suma Debe: 55,00 Suma Haber: 0,00"};
+        QStringList Impresas = Grabacion.Paginas.front();
+        for (const QStringList& Pagina : Grabacion.Paginas.mid(1)) {
+            QCOMPARE(Pagina.mid(0, 2), Cabeceras());
+            Impresas << Pagina.mid(2);
+        }
+        QCOMPARE(Impresas, Esperadas);
+        QCOMPARE(TImpresionListado::CuentaPaginas(D, Modelo, false, ultima, Opciones.Filas),
+                 Grabacion.Paginas.size());
+        if (ultima == 60)
+            QCOMPARE(Grabacion.Paginas.size(), 1);
+    }
+
     // Cancelar al empezar una página deja las anteriores y no sigue.
     void cancelar() {
         TModeloMovimientos Modelo;

@@ -1,4 +1,5 @@
 #include "Aplicacion.h"
+#include "Buscador.h"
 #include "Datos.h"
 #include "GeneradorExtractos.h"
 #include "LienzoGrabado.h"
@@ -241,6 +242,64 @@ private slots:
             Esperadas << Lineas[N];
         QCOMPARE(G.Paginas.size(), 1);
         QCOMPARE(G.Paginas[0].mid(10, 3), Esperadas);
+    }
+
+    // Con una búsqueda que esconde movimientos, imprimir pregunta si van solo los que se ven;
+    // si es que sí, salen esos, en el orden de la lista, y el listado lo dice y los suma.
+    void soloLoQueSeVe_data() {
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<int>("clicsFechaValor");    // dos: de la más reciente a la más antigua
+        QTest::addColumn<QList<int>>("movimientos"); // líneas del listado de basico.n43
+        QTest::newRow("sí") << int(QMessageBox::Yes) << 0 << QList<int>{10, 12};
+        QTest::newRow("sí, en el orden de la lista")
+            << int(QMessageBox::Yes) << 2 << QList<int>{12, 10};
+        QTest::newRow("no: todos") << int(QMessageBox::No) << 0 << QList<int>{10, 11, 12};
+        QTest::newRow("cancelar") << int(QMessageBox::Cancel) << 0 << QList<int>{};
+    }
+    void soloLoQueSeVe() {
+        QFETCH(int, respuesta);
+        QFETCH(int, clicsFechaValor);
+        QFETCH(QList<int>, movimientos);
+        const QString Fichero = Fixture("basico.n43");
+        Carga(Fichero);
+        QHeaderView* Titulos = F->lvEuros->horizontalHeader();
+        for (int Clic = 0; Clic < clicsFechaValor; ++Clic)
+            QTest::mouseClick(Titulos->viewport(), Qt::LeftButton, {},
+                              QPoint(Titulos->sectionViewportPosition(ColFechaValor) + 5, 5));
+        QTest::keyClicks(F->edtBuscar, QStringLiteral("REF"));
+        QTRY_VERIFY(F->Buscador()->Activo());
+        TMensajeVisto Pregunta;
+        RespondeMensaje(Pregunta, QMessageBox::StandardButton(respuesta));
+        if (respuesta != QMessageBox::Cancel)
+            AceptaImpresion(Pdf("busqueda.pdf"));
+        Imprime();
+        QVERIFY(Pregunta.Visto);
+        QCOMPARE(Pregunta.Titulo, QStringLiteral("Atención"));
+        QCOMPARE(Pregunta.Icono, QMessageBox::Question);
+        QCOMPARE(Pregunta.Texto,
+                 QStringLiteral("La búsqueda muestra 2 de 3 movimientos.\n\n¿Desea imprimir solo "
+                                "los movimientos que se ven? Con «No» se imprimen todos."));
+        QCOMPARE(Pregunta.Botones, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (respuesta == QMessageBox::Cancel) {
+            QVERIFY(!FDialogoVisto);
+            QVERIFY(NadaImpreso());
+            return;
+        }
+        const QStringList Lineas = ListadoBasico(Fichero);
+        QStringList Esperadas = Lineas.mid(0, 10);
+        for (int N : movimientos)
+            Esperadas << Lineas[N];
+        Esperadas << Lineas.mid(13);
+        if (respuesta == QMessageBox::Yes)
+            Esperadas =
+                QStringList{QStringLiteral("Solo los movimientos que contienen «REF» (2 de 3)"),
+                            QString()} +
+                Esperadas +
+                QStringList{
+                    QStringLiteral("Movimientos impresos: 2 Suma Debe: 251,00 Suma Haber: 0,00")};
+        QCOMPARE(G.Paginas, TPaginas{Esperadas});
+        // La búsqueda sigue como estaba.
+        QCOMPARE(F->lvEuros->model()->rowCount(), 2);
     }
 
     // Lo que se imprime es lo que muestra la ventana, aunque el fichero cambie después.
