@@ -1,6 +1,9 @@
 #include "Codificacion.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -96,19 +99,9 @@ template <typename TPorLinea> void RecorreLineas(QByteArrayView Bytes, TPorLinea
     }
 }
 
-// Sin bytes de 0x80 en adelante no hay nada que votar. Se mira de ocho en ocho.
+// Sin bytes de 0x80 en adelante no hay nada que votar.
 bool SoloAscii(QByteArrayView Bytes) {
-    const char* P = Bytes.data();
-    qsizetype N = Bytes.size();
-    quint64 Altos = 0;
-    for (; N >= 8; P += 8, N -= 8) {
-        quint64 Palabra;
-        std::memcpy(&Palabra, P, 8);
-        Altos |= Palabra;
-    }
-    for (; N > 0; ++P, --N)
-        Altos |= static_cast<unsigned char>(*P);
-    return (Altos & 0x8080808080808080ULL) == 0;
+    return LongitudAscii(Bytes.data(), Bytes.size()) == Bytes.size();
 }
 
 } // namespace
@@ -162,15 +155,72 @@ QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Co
     return Texto;
 }
 
+qsizetype LongitudAscii(const char* Datos, qsizetype Longitud) {
+    constexpr quint64 Altos = 0x8080808080808080ULL;
+    qsizetype I = 0;
+    for (; I + 8 <= Longitud; I += 8) {
+        quint64 Palabra;
+        std::memcpy(&Palabra, Datos + I, 8);
+        if (Palabra & Altos)
+            break;
+    }
+    while (I < Longitud && static_cast<unsigned char>(Datos[I]) < 0x80)
+        ++I;
+    return I;
+}
+
+void EnsanchaAscii(const char* Datos, qsizetype Longitud, char16_t* Destino) {
+    qsizetype I = 0;
+#if defined(__SSE2__)
+    // De dieciséis en dieciséis: cada byte, con un cero delante.
+    const __m128i Cero = _mm_setzero_si128();
+    for (; I + 16 <= Longitud; I += 16) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Datos + I));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Destino + I), _mm_unpacklo_epi8(Bytes, Cero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Destino + I + 8),
+                         _mm_unpackhi_epi8(Bytes, Cero));
+    }
+#endif
+    for (; I < Longitud; ++I)
+        Destino[I] = static_cast<unsigned char>(Datos[I]);
+}
+
+qsizetype EstrechaAscii(const char16_t* Texto, qsizetype Longitud, char* Destino) {
+    qsizetype I = 0;
+#if defined(__SSE2__)
+    // De ocho en ocho mientras ninguno pase de 0x7F.
+    const __m128i Altos = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i Cero = _mm_setzero_si128();
+    for (; I + 8 <= Longitud; I += 8) {
+        const __m128i Caracteres = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Texto + I));
+        const __m128i Fuera = _mm_cmpeq_epi16(_mm_and_si128(Caracteres, Altos), Cero);
+        if (_mm_movemask_epi8(Fuera) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(Destino + I),
+                         _mm_packus_epi16(Caracteres, Caracteres));
+    }
+#endif
+    for (; I < Longitud && Texto[I] < 0x80; ++I)
+        Destino[I] = static_cast<char>(Texto[I]);
+    return I;
+}
+
 void DecodificaUnByteEn(const char* Datos, qsizetype Longitud, TCodificacion Codificacion,
                         QChar* Destino) {
-    for (qsizetype I = 0; I < Longitud; ++I)
-        Destino[I] = QChar(CaracterUnByte(static_cast<unsigned char>(Datos[I]), Codificacion));
+    auto* D = reinterpret_cast<char16_t*>(Destino);
+    qsizetype I = 0;
+    while (I < Longitud) {
+        const qsizetype Ascii = LongitudAscii(Datos + I, Longitud - I);
+        EnsanchaAscii(Datos + I, Ascii, D + I);
+        I += Ascii;
+        for (; I < Longitud && static_cast<unsigned char>(Datos[I]) >= 0x80; ++I)
+            D[I] = CaracterUnByte(static_cast<unsigned char>(Datos[I]), Codificacion);
+    }
 }
 
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud) {
     const auto* P = reinterpret_cast<const unsigned char*>(Datos);
-    qsizetype I = 0;
+    qsizetype I = LongitudAscii(Datos, Longitud);
     while (I < Longitud) {
         const unsigned char C = P[I];
         int Siguen = 0;

@@ -22,5 +22,12 @@ QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Co
 // Lo mismo escrito en Destino, que tiene sitio para Longitud caracteres.
 void DecodificaUnByteEn(const char* Datos, qsizetype Longitud, TCodificacion Codificacion,
                         QChar* Destino);
+// Cuántos bytes del principio son ASCII (menores que 0x80). Mira de ocho en ocho.
+qsizetype LongitudAscii(const char* Datos, qsizetype Longitud);
+// Copia bytes ASCII como caracteres en Destino, que tiene sitio para Longitud.
+void EnsanchaAscii(const char* Datos, qsizetype Longitud, char16_t* Destino);
+// Lo contrario: copia los caracteres mientras sean ASCII como bytes en Destino, que tiene
+// sitio para Longitud, y devuelve cuántos ha copiado.
+qsizetype EstrechaAscii(const char16_t* Texto, qsizetype Longitud, char* Destino);
 // Verdadero si los bytes son UTF-8 bien formado (sin formas largas ni suplentes).
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud);

@@ -51,10 +51,26 @@ void AsignaCampo(QString& Destino, QStringView Linea, Registro::TCampo C) {
     Asigna(Destino, Campo(Linea, C));
 }
 
+// Destino guarda la fecha del movimiento leído antes en él: en un extracto se repiten, y
+// entonces no hay nada que hacer.
 void AsignaFecha(TFecha& Destino, QStringView Linea, Registro::TCampo C, int AnoActual) {
     const QStringView Original = Campo(Linea, C);
+    if (Destino.Original.size() == Original.size() &&
+        std::equal(Original.begin(), Original.end(), Destino.Original.cbegin()))
+        return;
     Destino.Valor = FechaDeAAMMDD(Original, AnoActual);
     Asigna(Destino.Original, Original);
+}
+
+// Sin blancos a los lados, como QStringView::trimmed, sin salir de aquí.
+QStringView SinBlancos(QStringView Texto) {
+    const QChar* Inicio = Texto.begin();
+    const QChar* Fin = Texto.end();
+    while (Fin > Inicio && Fin[-1].isSpace())
+        --Fin;
+    while (Inicio < Fin && Inicio->isSpace())
+        ++Inicio;
+    return QStringView(Inicio, Fin);
 }
 
 qint64 ConSigno(qint64 Centimos, bool Deudor) {
@@ -89,7 +105,7 @@ const TCabeceraCuenta& TLectorExtracto::Cabecera() const {
 }
 
 const TMovimiento& TLectorExtracto::Movimiento() const {
-    return std::get<TMovimiento>(FActual.Datos);
+    return *std::get<const TMovimiento*>(FActual.Datos);
 }
 
 const TCuentaLeida& TLectorExtracto::CuentaLeida() const {
@@ -97,16 +113,18 @@ const TCuentaLeida& TLectorExtracto::CuentaLeida() const {
 }
 
 TSuceso TLectorExtracto::Siguiente() {
-    if (FPendientes.empty() && !FAcabado)
-        LeeHastaSuceso();
+    if (FPrimeroPendiente == FPendientes.size()) {
+        // Se vacía sin soltar su memoria: no se pide ni se libera nada por suceso.
+        FPendientes.clear();
+        FPrimeroPendiente = 0;
+        if (!FAcabado)
+            LeeHastaSuceso();
+    }
     if (FPendientes.empty()) {
         FActual = {TSuceso::Fin, TCabeceraCuenta{}};
         return TSuceso::Fin;
     }
-    if (auto* Entregado = std::get_if<TMovimiento>(&FActual.Datos))
-        FReciclado = std::move(*Entregado);
-    FActual = std::move(FPendientes.front());
-    FPendientes.pop_front();
+    FActual = std::move(FPendientes[FPrimeroPendiente++]);
     return FActual.Suceso;
 }
 
@@ -192,10 +210,9 @@ void TLectorExtracto::LeeCabecera(const QString& Linea) {
     FHuboCuenta = true;
     for (TMovimiento& Anterior : FSinCuenta) {
         FConceptosLeidos = Anterior.Conceptos.size();
-        FMovimiento = std::move(Anterior);
+        FMovimiento = &Anterior;
         EntregaMovimiento();
     }
-    FSinCuenta.clear();
     if (SaldoIlegible) {
         FCampo = &CampoSaldoInicial;
         std::rethrow_exception(SaldoIlegible);
@@ -209,7 +226,7 @@ void TLectorExtracto::LeeMovimiento(const QString& Linea) {
     FCampo = &CampoImporte;
     const qint64 Centimos = LeeImporte(Campo(Linea, Importe));
     FCampo = nullptr;
-    TMovimiento M = MovimientoReciclado();
+    TMovimiento& M = EmpiezaMovimiento();
     M.Posicion = FPosicion;
     M.Linea = FLector.NumeroLinea();
     M.Centimos = Centimos;
@@ -222,18 +239,16 @@ void TLectorExtracto::LeeMovimiento(const QString& Linea) {
     AsignaCampo(M.Documento, Linea, Documento);
     AsignaCampo(M.Referencia1, Linea, Referencia1);
     AsignaCampo(M.Referencia2, Linea, Referencia2);
-    FMovimiento = std::move(M);
 }
 
-// Un movimiento vacío que, si se puede, aprovecha la memoria de uno ya entregado.
-TMovimiento TLectorExtracto::MovimientoReciclado() {
+// El movimiento que toca leer, sin equivalencia ni conceptos leídos; sus textos guardan
+// la memoria del que se leyó en él dos veces antes.
+TMovimiento& TLectorExtracto::EmpiezaMovimiento() {
+    FMovimiento = &FMovimientos[FTurno];
+    FTurno = 1 - FTurno;
     FConceptosLeidos = 0;
-    if (!FReciclado)
-        return {};
-    FReciclado->Equivalencia.reset();
-    TMovimiento M = std::move(*FReciclado);
-    FReciclado.reset();
-    return M;
+    FMovimiento->Equivalencia.reset();
+    return *FMovimiento;
 }
 
 void TLectorExtracto::LeeConcepto(const QString& Linea) {
@@ -243,7 +258,7 @@ void TLectorExtracto::LeeConcepto(const QString& Linea) {
     }
     QStringList& Conceptos = FMovimiento->Conceptos;
     for (Registro::TCampo C : {Registro23::Concepto1, Registro23::Concepto2}) {
-        const QStringView Concepto = Campo(Linea, C).trimmed();
+        const QStringView Concepto = SinBlancos(Campo(Linea, C));
         if (Concepto.isEmpty())
             continue;
         if (FConceptosLeidos < Conceptos.size())
@@ -311,11 +326,11 @@ void TLectorExtracto::LeeFinFichero(const QString& Linea) {
 void TLectorExtracto::EntregaMovimiento() {
     if (!FMovimiento)
         return;
-    TMovimiento M = std::move(*FMovimiento);
-    FMovimiento.reset();
+    TMovimiento& M = *FMovimiento;
+    FMovimiento = nullptr;
     M.Conceptos.resize(FConceptosLeidos);
     if (!FCuenta) {
-        FSinCuenta.push_back(std::move(M));
+        FSinCuenta.push_back(M);
         return;
     }
     TSumasCuenta& Sumas = FCuenta->Sumas;
@@ -323,7 +338,7 @@ void TLectorExtracto::EntregaMovimiento() {
     (M.Debe ? Sumas.TotalDebe : Sumas.TotalHaber) += M.Centimos;
     if (FCuenta->NumMovimientos++ == 0)
         FCuenta->PrimeraPosicion = M.Posicion;
-    FPendientes.push_back({TSuceso::Movimiento, std::move(M)});
+    FPendientes.push_back({TSuceso::Movimiento, &M});
 }
 
 void TLectorExtracto::AcabaCuenta() {

@@ -39,9 +39,11 @@ public:
     std::shared_ptr<const TProgresoLectura> Progreso() const { return FLector.Progreso(); }
 
 private:
+    // Un movimiento se da por puntero: a uno de los dos que se leen por turnos, o a uno
+    // de los anteriores a la primera cuenta. Sigue ahí hasta la siguiente llamada.
     struct TLeido {
         TSuceso Suceso;
-        std::variant<TCabeceraCuenta, TMovimiento, TCuentaLeida> Datos;
+        std::variant<TCabeceraCuenta, const TMovimiento*, TCuentaLeida> Datos;
     };
 
     void LeeHastaSuceso();
@@ -53,24 +55,28 @@ private:
     void LeeTotales(const QString& Linea);
     void LeeFinFichero(const QString& Linea);
     void EntregaMovimiento();
-    TMovimiento MovimientoReciclado();
+    TMovimiento& EmpiezaMovimiento();
     void AcabaCuenta();
     void AcabaFichero();
 
     TLectorLineas FLector;
     int FAnoActual;
-    std::deque<TLeido> FPendientes;
+    std::vector<TLeido> FPendientes; // los que quedan, desde FPrimeroPendiente
+    size_t FPrimeroPendiente = 0;
     TLeido FActual{TSuceso::Fin, TCabeceraCuenta{}};
     bool FAcabado = false;
 
-    std::optional<TMovimiento> FMovimiento; // leído, a la espera de sus 23 y 24
-    // Uno ya entregado, para reutilizar la memoria de sus textos en el siguiente.
-    std::optional<TMovimiento> FReciclado;
-    qsizetype FConceptosLeidos = 0; // los de FMovimiento; su lista puede tener más, reciclados
+    // Se lee en uno mientras el otro, ya dado, sigue a la vista: así se reutiliza la
+    // memoria de sus textos sin copiar ni mover nada.
+    TMovimiento FMovimientos[2];
+    TMovimiento* FMovimiento = nullptr; // el leído, a la espera de sus 23 y 24
+    int FTurno = 0;                     // el de FMovimientos que se leerá después
+    qsizetype FConceptosLeidos = 0;     // los de FMovimiento; su lista puede tener más, reciclados
     QString FLinea;
     std::optional<TCuentaLeida> FCuenta; // la cuenta en curso
     bool FHuboCuenta = false;
-    std::vector<TMovimiento> FSinCuenta; // los anteriores al primer registro 11
+    // Los anteriores al primer registro 11; no se mueven una vez dados.
+    std::deque<TMovimiento> FSinCuenta;
     int FPosicion = 0;
     qint64 FRegistros = 0; // registros con tipo leídos, para el registro 88
     bool FHay88 = false;

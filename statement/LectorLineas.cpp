@@ -19,11 +19,7 @@ constexpr qsizetype BytesMaximos = TLectorLineas::LongitudMaxima * 4;
 constexpr char CtrlZ = 26;
 
 bool EsAscii(const char* Datos, qsizetype Longitud) {
-    for (qsizetype I = 0; I < Longitud; ++I) {
-        if (static_cast<unsigned char>(Datos[I]) >= 0x80)
-            return false;
-    }
-    return true;
+    return LongitudAscii(Datos, Longitud) == Longitud;
 }
 
 // Bytes del principio del fichero con los que se deduce su juego de un byte.
@@ -79,9 +75,7 @@ void TLectorLineas::DecodificaEn(const char* Datos, qsizetype Longitud, bool Asc
         // Un byte, un carácter: solo se decodifican los que se guardan.
         const qsizetype N = std::min<qsizetype>(Longitud, LongitudMaxima);
         Linea.resize(N);
-        char16_t* Destino = reinterpret_cast<char16_t*>(Linea.data());
-        for (qsizetype I = 0; I < N; ++I)
-            Destino[I] = static_cast<unsigned char>(Datos[I]);
+        EnsanchaAscii(Datos, N, reinterpret_cast<char16_t*>(Linea.data()));
         return;
     }
     const bool Utf8 = Codificacion == TCodificacion::Utf8 ||

@@ -1,3 +1,4 @@
+#include "Codificacion.h"
 #include "Errores.h"
 #include "LectorLineas.h"
 
@@ -68,6 +69,13 @@ private slots:
         QTest::newRow("decide por línea")
             << QByteArray("\xC3\x91\r\n\xD1\r\n")
             << QStringList{QString::fromUtf8("Ñ"), QString::fromUtf8("Ñ")};
+        QTest::newRow("larga en Windows-1252")
+            << QByteArray("22 0418240105240106 02123 \xD1\x80 EMPRESA S\xC1NCHEZ Y ASOCIADOS\r\n")
+            << QStringList{
+                   QString::fromUtf8("22 0418240105240106 02123 Ñ€ EMPRESA SÁNCHEZ Y ASOCIADOS")};
+        QTest::newRow("larga en UTF-8")
+            << QByteArray("23 01 RECIBO DE LA COMUNIDAD DE PROPIETARIOS \xC3\x91\r\n")
+            << QStringList{QString::fromUtf8("23 01 RECIBO DE LA COMUNIDAD DE PROPIETARIOS Ñ")};
         QTest::newRow("NUL dentro") << QByteArray("11\0a\r\n", 6)
                                     << QStringList{QString(QStringLiteral("11")) + QChar(0) + "a"};
     }
@@ -75,6 +83,30 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lineas);
         QCOMPARE(LeeTodas(Escribe(bytes)), lineas);
+    }
+
+    // Las copias rápidas de lo ASCII (de ocho o dieciséis en dieciséis) hacen lo mismo
+    // que carácter a carácter, con el primer byte alto en cualquier sitio.
+    void CopiasAsciiConUnByteAltoEnCadaSitio() {
+        for (int Longitud = 0; Longitud <= 40; ++Longitud) {
+            for (int Alto = 0; Alto <= Longitud; ++Alto) {
+                QByteArray Bytes(Longitud, 'a');
+                for (int I = 0; I < Longitud; ++I)
+                    Bytes[I] = static_cast<char>('A' + I % 26);
+                if (Alto < Longitud)
+                    Bytes[Alto] = '\xD1';
+                QCOMPARE(LongitudAscii(Bytes.constData(), Longitud), Alto);
+                QCOMPARE(DecodificaUnByte(Bytes.constData(), Longitud, TCodificacion::Windows1252),
+                         QString::fromLatin1(Bytes));
+                const QString Texto = QString::fromLatin1(Bytes);
+                QByteArray Estrecho(Longitud, '\0');
+                const qsizetype Copiados =
+                    EstrechaAscii(reinterpret_cast<const char16_t*>(Texto.constData()), Longitud,
+                                  Estrecho.data());
+                QCOMPARE(Copiados, Alto);
+                QCOMPARE(Estrecho.left(Alto), Bytes.left(Alto));
+            }
+        }
     }
 
     void NumeraLineasFisicas() {

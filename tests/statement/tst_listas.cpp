@@ -95,6 +95,50 @@ private slots:
                  (QStringList{"12.345,67", "13.094,67", "2", "251,00", "1", "1.000,00"}));
     }
 
+    // Cada texto de un movimiento se guarda en UTF-8 y vuelve igual, con lo ASCII copiado
+    // de ocho en ocho y cualquier otro carácter en cualquier sitio.
+    void GuardaYDevuelveLosTextos_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("ASCII largo") << QStringLiteral("RECIBO DE LA COMUNIDAD DE PROPIETARIOS 1");
+        QTest::newRow("eñe tras ocho") << QString::fromUtf8("EMPRESA SÁNCHEZ Y ASOCIADOS");
+        QTest::newRow("euro al principio") << QString::fromUtf8("€ 12 CUOTA MENSUAL ÚLTIMA");
+        QTest::newRow("fuera del plano básico") << QString::fromUtf8("PAGO 😀 RECIBIDO OK 😀");
+        QTest::newRow("suplente suelto")
+            << QStringLiteral("ABCDEFGHIJ") + QChar(0xD800) + QStringLiteral("KLMNOPQRST");
+        QTest::newRow("vacío") << QString();
+    }
+    void GuardaYDevuelveLosTextos() {
+        QFETCH(QString, texto);
+        TMovimiento M;
+        M.Referencia2 = texto;
+        M.Conceptos = {texto, QStringLiteral("OTRO")};
+        TModeloMovimientos Modelo;
+        Modelo.AnadeFila(M);
+        const TMovimiento Vuelto = Modelo.Movimiento(0);
+        // Un suplente suelto no cabe en UTF-8: vuelve como el carácter de sustitución.
+        QString Esperado = texto;
+        Esperado.replace(QChar(0xD800), QChar::ReplacementCharacter);
+        QCOMPARE(Vuelto.Referencia2, Esperado);
+        QCOMPARE(Vuelto.Conceptos,
+                 Esperado.isEmpty() ? QStringList{"OTRO"} : QStringList({Esperado, "OTRO"}));
+    }
+
+    // Los conceptos de un movimiento se guardan hasta 65.535 bytes, sin partir un carácter.
+    void ConceptosDeMasSeCortanSinPartirCaracteres() {
+        TMovimiento M;
+        const QString Concepto = QString::fromUtf8("ÑANDÚ ").repeated(40); // 320 bytes
+        for (int I = 0; I < 300; ++I)
+            M.Conceptos << Concepto;
+        TModeloMovimientos Modelo;
+        Modelo.AnadeFila(M);
+        const QByteArrayView Guardados = Modelo.Guardado(0, GuConceptos);
+        QVERIFY(Guardados.size() <= TFilaCodificada::MaximoConceptos);
+        QVERIFY(Guardados.size() > TFilaCodificada::MaximoConceptos - 4);
+        const QString Vuelto = QString::fromUtf8(Guardados);
+        QVERIFY(!Vuelto.contains(QChar::ReplacementCharacter));
+        QVERIFY(Concepto.repeated(300).startsWith(Vuelto.left(Concepto.size())));
+    }
+
     // Cualquier clave distinta de "1" es haber.
     void ClavesDeHaber_data() {
         QTest::addColumn<QByteArray>("clave");
