@@ -113,7 +113,9 @@ void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones) {
         Quedan -= EnCuenta;
         ++NumeroCuenta;
     } while (Quedan > 0);
-    Escritor.Registro("88999999999999999999%06lld", static_cast<long long>(Escritor.Registros()));
+    // El campo tiene seis cifras: de más registros se escriben las últimas.
+    Escritor.Registro("88999999999999999999%06lld",
+                      static_cast<long long>(Escritor.Registros() % 1'000'000));
 }
 
 bool EscribeExtracto(const QString& NombreFichero, const TOpcionesGenerador& Opciones) {

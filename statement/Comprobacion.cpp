@@ -1,6 +1,7 @@
 #include "Comprobacion.h"
 
 #include "Conversiones.h"
+#include "Registros.h"
 
 namespace {
 
@@ -12,8 +13,17 @@ QString Numero(qint64 Valor) {
     return FormateaCentimos(Valor * 100, false);
 }
 
+// Un contador de Cifras cifras no puede decir más de 10^Cifras - 1: de uno mayor se
+// escriben sus últimas cifras, y eso es lo que se compara.
+bool CuentaIgual(qint64 Dice, qint64 Hay, int Cifras) {
+    qint64 Limite = 1;
+    for (int I = 0; I < Cifras; ++I)
+        Limite *= 10;
+    return Dice == (Hay < Limite ? Hay : Hay % Limite);
+}
+
 void ComparaApuntes(const QString& Lado, qint64 Dice, qint64 Hay, QStringList& Diferencias) {
-    if (Dice != Hay)
+    if (!CuentaIgual(Dice, Hay, Registro33::ApuntesDebe.Longitud))
         Diferencias << QStringLiteral("Apuntes del %1: el registro 33 dice %2 y hay %3.")
                            .arg(Lado, Numero(Dice), Numero(Hay));
 }
@@ -57,7 +67,8 @@ QStringList CompruebaCuenta(const TCuentaLeida& Cuenta) {
 }
 
 QString CompruebaRegistros(qint64 SegunFichero, qint64 Leidos) {
-    if (SegunFichero == Leidos || SegunFichero == Leidos + 1)
+    const int Cifras = Registro88::NumeroRegistros.Longitud;
+    if (CuentaIgual(SegunFichero, Leidos, Cifras) || CuentaIgual(SegunFichero, Leidos + 1, Cifras))
         return {};
     return QStringLiteral("Número de registros: el registro 88 dice %1 y el fichero tiene %2.")
         .arg(Numero(SegunFichero), Numero(Leidos));

@@ -12,7 +12,8 @@
 QStringList CompruebaCuenta(const TCuentaLeida& Cuenta);
 
 // El registro 88: su número de registros contra los leídos antes de él (vale también
-// contando el propio 88). Vacío si cuadra.
+// contando el propio 88). Vacío si cuadra. Los contadores que no caben en su campo (más
+// de 999.999 registros, más de 99.999 apuntes) se comparan por sus últimas cifras.
 QString CompruebaRegistros(qint64 SegunFichero, qint64 Leidos);
 
 QString FaltaFinFichero();

@@ -1,6 +1,7 @@
 // La lectura con tipo: conceptos, equivalencias, divisas, codificación, varias cuentas y
 // la comprobación de los totales.
 
+#include "Comprobacion.h"
 #include "Divisas.h"
 #include "LectorExtracto.h"
 #include "Registros.h"
@@ -275,6 +276,43 @@ private slots:
         for (qsizetype I = 0; I < diferencias.size(); ++I)
             QVERIFY2(Halladas[I].startsWith(diferencias[I]), qPrintable(Halladas[I]));
         QVERIFY(!L.Fin.Error.Hay);
+    }
+
+    // Los contadores que no caben en su campo (seis cifras el 88, cinco los apuntes del
+    // 33) se comparan por sus últimas cifras.
+    void ContadoresQueNoCaben_data() {
+        QTest::addColumn<bool>("registro88");
+        QTest::addColumn<qint64>("dice");
+        QTest::addColumn<qint64>("hay");
+        QTest::addColumn<bool>("cuadra");
+        QTest::newRow("88 cabe") << true << qint64(999'999) << qint64(999'999) << true;
+        QTest::newRow("88 contando el propio") << true << qint64(0) << qint64(999'999) << true;
+        QTest::newRow("88, un millón y 22") << true << qint64(22) << qint64(1'000'022) << true;
+        QTest::newRow("88, un millón y 22 con el propio")
+            << true << qint64(23) << qint64(1'000'022) << true;
+        QTest::newRow("88, un millón y 22, mal")
+            << true << qint64(24) << qint64(1'000'022) << false;
+        QTest::newRow("88, pocos") << true << qint64(22) << qint64(122) << false;
+        QTest::newRow("33 cabe") << false << qint64(99'999) << qint64(99'999) << true;
+        QTest::newRow("33, cien mil y 5") << false << qint64(5) << qint64(100'005) << true;
+        QTest::newRow("33, cien mil y 5, mal") << false << qint64(6) << qint64(100'005) << false;
+        QTest::newRow("33, pocos") << false << qint64(5) << qint64(105) << false;
+    }
+    void ContadoresQueNoCaben() {
+        QFETCH(bool, registro88);
+        QFETCH(qint64, dice);
+        QFETCH(qint64, hay);
+        QFETCH(bool, cuadra);
+        if (registro88) {
+            QCOMPARE(CompruebaRegistros(dice, hay).isEmpty(), cuadra);
+            return;
+        }
+        TCuentaLeida Cuenta;
+        Cuenta.Totales = TTotalesCuenta{};
+        Cuenta.Totales->ApuntesDebe = dice;
+        Cuenta.Sumas.ApuntesDebe = hay;
+        QCOMPARE(CompruebaCuenta(Cuenta).filter(QStringLiteral("Apuntes del debe")).isEmpty(),
+                 cuadra);
     }
 
     void TresCuentas() {
