@@ -32,7 +32,9 @@ find_program(CHMCMD chmcmd REQUIRED)
 
 set(lumbre_fuentes_ayuda
     LUM43.hhp contexto.h contenido.hhc estilo.css emblema.png
-    inicio.htm abrir.htm ventana.htm ordenar.htm imprimir.htm errores.htm aeb43.htm temas.htm)
+    inicio.htm abrir.htm ventana.htm detalle.htm cuentas.htm codificacion.htm ordenar.htm
+    buscar.htm grafico.htm imprimir.htm exportar.htm teclado.htm comprobacion.htm errores.htm
+    aeb43.htm temas.htm)
 list(TRANSFORM lumbre_fuentes_ayuda PREPEND ${LUMBRE_DIR_AYUDA}/ OUTPUT_VARIABLE lumbre_deps_ayuda)
 
 # chmcmd deja el .chm en su carpeta de trabajo y busca allí el #include del [MAP]:

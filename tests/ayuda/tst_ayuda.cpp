@@ -1,4 +1,5 @@
 #include "Acerca.h"
+#include "ArchivoAyuda.h"
 #include "NavegadorAyuda.h"
 #include "VentanaAyuda.h"
 #include "cierra_acerca.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -157,6 +159,44 @@ private slots:
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
                           lista->visualItemRect(abrir[0]).center());
         QTRY_COMPARE(Tema(v), QStringLiteral("Abrir un extracto"));
+    }
+
+    // Cada tema del contenido está en el fichero y en «Temas de la ayuda», y cada enlace e
+    // imagen de cada tema lleva a algo que está (con su ancla, si la nombra).
+    void temasYEnlaces() {
+        TArchivoAyuda archivo;
+        QVERIFY(archivo.Abre(Chm));
+        QStringList temas;
+        for (const TEntradaContenido& entrada : archivo.Contenido()) {
+            const QString tema = archivo.BuscaObjeto(entrada.Local);
+            QVERIFY2(!tema.isEmpty(), qPrintable(entrada.Local));
+            if (!temas.contains(tema))
+                temas << tema;
+        }
+        QVERIFY(temas.size() > 1);
+        const QString indice = QString::fromUtf8(archivo.LeeObjeto(QStringLiteral("/temas.htm")));
+        static const QRegularExpression destinos(
+            QStringLiteral("\\b(?:href|src)\\s*=\\s*\"([^\"]*)\""));
+        for (const QString& tema : temas) {
+            if (tema != QLatin1String("/temas.htm"))
+                QVERIFY2(indice.contains(QStringLiteral("href=\"%1\"").arg(tema.mid(1))),
+                         qPrintable(tema + QStringLiteral(" no está en temas.htm")));
+            const QString html = QString::fromUtf8(archivo.LeeObjeto(tema));
+            for (const QRegularExpressionMatch& m : destinos.globalMatch(html)) {
+                const QString destino = m.captured(1);
+                const QString donde = tema + QStringLiteral(" → ") + destino;
+                const qsizetype almohadilla = destino.indexOf(QLatin1Char('#'));
+                const QString fichero = destino.left(almohadilla);
+                const QString objeto = fichero.isEmpty() ? tema : archivo.BuscaObjeto(fichero);
+                QVERIFY2(!objeto.isEmpty(), qPrintable(donde));
+                if (almohadilla >= 0) {
+                    const QString ancla =
+                        QStringLiteral("name=\"%1\"").arg(destino.mid(almohadilla + 1));
+                    QVERIFY2(QString::fromUtf8(archivo.LeeObjeto(objeto)).contains(ancla),
+                             qPrintable(donde));
+                }
+            }
+        }
     }
 
     // Una sola ventana: la segunda llamada la reutiliza y la lleva al tema nuevo

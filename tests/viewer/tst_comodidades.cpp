@@ -33,6 +33,11 @@
 #ifdef LUMBRE_AYUDA
 #include "hh.h"
 #endif
+#ifdef LUMBRE_CHM
+#include "ArchivoAyuda.h"
+
+#include <QTextDocument>
+#endif
 
 namespace {
 
@@ -163,6 +168,42 @@ private slots:
             F->MenuOrdenar()->close();
         QTest::qWait(100);
     }
+
+#ifdef LUMBRE_CHM
+    // La página de la ayuda sobre el teclado nombra cada atajo de la ventana, la columna
+    // por la que ordena cada Ctrl+número y la tecla Alt de cada botón con su rótulo.
+    void la_ayuda_nombra_cada_atajo() {
+        TArchivoAyuda Ayuda;
+        QVERIFY(Ayuda.Abre(QStringLiteral(LUMBRE_CHM)));
+        QTextDocument Pagina;
+        Pagina.setHtml(QString::fromUtf8(Ayuda.LeeObjeto(QStringLiteral("/teclado.htm"))));
+        const QString Texto = Pagina.toPlainText().simplified();
+        QVERIFY(!Texto.isEmpty());
+        // Como se rotulan en un teclado español.
+        const auto Tecla = [](const QAction* Accion) {
+            return Accion->shortcut()
+                .toString(QKeySequence::PortableText)
+                .replace(QStringLiteral("Shift"), QStringLiteral("Mayús"));
+        };
+        for (const QAction* Accion : F->findChildren<QAction*>()) {
+            if (!Accion->shortcut().isEmpty())
+                QVERIFY2(Texto.contains(Tecla(Accion)),
+                         qPrintable(Tecla(Accion) + QStringLiteral(": ") + Accion->text()));
+        }
+        for (const QAction* Ordenar : F->actOrdenar) {
+            const QString Fila = Tecla(Ordenar) + QLatin1Char(' ') + Ordenar->text();
+            QVERIFY2(Texto.contains(Fila), qPrintable(Fila));
+        }
+        for (const QPushButton* Boton : F->pnlIzquierda->findChildren<QPushButton*>()) {
+            const qsizetype Marca = Boton->text().indexOf(QLatin1Char('&'));
+            QVERIFY(Marca >= 0 && Marca + 1 < Boton->text().size());
+            const QString Nombrado = QStringLiteral("Alt+%1 «%2»")
+                                         .arg(Boton->text().at(Marca + 1).toUpper(),
+                                              QString(Boton->text()).remove(QLatin1Char('&')));
+            QVERIFY2(Texto.contains(Nombrado), qPrintable(Nombrado));
+        }
+    }
+#endif
 
     void salir_con_teclado_cierra() {
         QTest::keySequence(F.get(), QKeySequence(Qt::CTRL | Qt::Key_Q));
