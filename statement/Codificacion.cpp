@@ -104,6 +104,30 @@ bool SoloAscii(QByteArrayView Bytes) {
     return LongitudAscii(Bytes.data(), Bytes.size()) == Bytes.size();
 }
 
+// Un carácter en UTF-8 en Bytes; devuelve cuántos bytes ocupa.
+int CodificaUtf8(char32_t U, char* Bytes) {
+    if (U < 0x80) {
+        Bytes[0] = static_cast<char>(U);
+        return 1;
+    }
+    if (U < 0x800) {
+        Bytes[0] = static_cast<char>(0xC0 | (U >> 6));
+        Bytes[1] = static_cast<char>(0x80 | (U & 0x3F));
+        return 2;
+    }
+    if (U < 0x10000) {
+        Bytes[0] = static_cast<char>(0xE0 | (U >> 12));
+        Bytes[1] = static_cast<char>(0x80 | ((U >> 6) & 0x3F));
+        Bytes[2] = static_cast<char>(0x80 | (U & 0x3F));
+        return 3;
+    }
+    Bytes[0] = static_cast<char>(0xF0 | (U >> 18));
+    Bytes[1] = static_cast<char>(0x80 | ((U >> 12) & 0x3F));
+    Bytes[2] = static_cast<char>(0x80 | ((U >> 6) & 0x3F));
+    Bytes[3] = static_cast<char>(0x80 | (U & 0x3F));
+    return 4;
+}
+
 } // namespace
 
 QString NombreCodificacion(TCodificacion Codificacion) {
@@ -250,4 +274,47 @@ bool EsUtf8Valido(const char* Datos, qsizetype Longitud) {
         I += Siguen + 1;
     }
     return true;
+}
+
+// Escribe Texto en UTF-8 al final de Destino, sin pasar de Maximo bytes ni partir un
+// carácter. Devuelve los bytes escritos. Va por tramos de caracteres en un buffer: lo
+// ASCII de una vez y lo demás carácter a carácter.
+int AnadeUtf8(QStringView Texto, std::string& Destino, int Maximo) {
+    constexpr qsizetype Tramo = 256;
+    char Buffer[4 * Tramo];
+    const auto* P = reinterpret_cast<const char16_t*>(Texto.data());
+    const auto* Fin = P + Texto.size();
+    int N = 0;
+    bool Lleno = false;
+    while (P < Fin && !Lleno) {
+        const char16_t* FinTramo = P + std::min<qsizetype>(Fin - P, Tramo);
+        int EnBuffer = 0;
+        while (P < FinTramo) {
+            const qsizetype Cabe = std::min<qsizetype>(FinTramo - P, Maximo - N - EnBuffer);
+            const qsizetype Ascii = EstrechaAscii(P, Cabe, Buffer + EnBuffer);
+            P += Ascii;
+            EnBuffer += static_cast<int>(Ascii);
+            if (P == FinTramo)
+                break;
+            char32_t U = *P;
+            const bool Par =
+                QChar::isHighSurrogate(U) && P + 1 < Fin && QChar::isLowSurrogate(P[1]);
+            if (Par)
+                U = QChar::surrogateToUcs4(P[0], P[1]);
+            else if (QChar::isSurrogate(U))
+                U = QChar::ReplacementCharacter; // lo guardado es siempre UTF-8 válido
+            char Bytes[4];
+            const int Cuantos = CodificaUtf8(U, Bytes);
+            if (N + EnBuffer + Cuantos > Maximo) {
+                Lleno = true;
+                break;
+            }
+            std::memcpy(Buffer + EnBuffer, Bytes, static_cast<size_t>(Cuantos));
+            EnBuffer += Cuantos;
+            P += Par ? 2 : 1;
+        }
+        Destino.append(Buffer, static_cast<size_t>(EnBuffer));
+        N += EnBuffer;
+    }
+    return N;
 }

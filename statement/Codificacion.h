@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <limits>
+#include <string>
 
 // Juego de caracteres de un extracto. Automática: cada línea en UTF-8 si lo es, si no en
 // el juego de un byte que se deduce del fichero entero (CP850 o, en la duda, Windows-1252).
@@ -29,5 +31,9 @@ void EnsanchaAscii(const char* Datos, qsizetype Longitud, char16_t* Destino);
 // Lo contrario: copia los caracteres mientras sean ASCII como bytes en Destino, que tiene
 // sitio para Longitud, y devuelve cuántos ha copiado.
 qsizetype EstrechaAscii(const char16_t* Texto, qsizetype Longitud, char* Destino);
+// Escribe Texto en UTF-8 al final de Destino, sin pasar de Maximo bytes ni partir un
+// carácter, y devuelve los bytes escritos. Un suplente suelto se escribe como U+FFFD.
+int AnadeUtf8(QStringView Texto, std::string& Destino,
+              int Maximo = std::numeric_limits<int>::max());
 // Verdadero si los bytes son UTF-8 bien formado (sin formas largas ni suplentes).
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud);

@@ -93,14 +93,18 @@ bool ObtenTipoRegistro(QStringView Str, int& Tipo) {
 }
 
 QString FormateaCentimos(qint64 Centimos, bool ConDecimales) {
+    TBufferImporte Buffer;
+    return EscribeCentimos(Centimos, ConDecimales, Buffer).toString();
+}
+
+QStringView EscribeCentimos(qint64 Centimos, bool ConDecimales, TBufferImporte& Buffer) {
     const bool Negativo = Centimos < 0;
     const quint64 Absoluto = Negativo ? 0 - static_cast<quint64>(Centimos) : Centimos;
     quint64 Enteros = Absoluto / 100;
     const quint64 Decimales = Absoluto % 100;
     if (!ConDecimales && Decimales >= 50)
         ++Enteros; // redondeo a la unidad, la mitad hacia fuera
-    QChar Buffer[48];
-    QChar* Fin = Buffer + 48;
+    QChar* Fin = Buffer.data() + Buffer.size();
     QChar* Inicio = Fin;
     if (ConDecimales) {
         *--Inicio = QLatin1Char(static_cast<char>('0' + Decimales % 10));
@@ -111,7 +115,7 @@ QString FormateaCentimos(qint64 Centimos, bool ConDecimales) {
     // Un cero deudor se muestra 0,00, nunca -0,00.
     if (Negativo && (Enteros != 0 || (ConDecimales && Decimales != 0)))
         *--Inicio = QLatin1Char('-');
-    return QString(Inicio, Fin - Inicio);
+    return QStringView(Inicio, Fin);
 }
 
 bool IntentaLeerImporte(QStringView Importe, qint64& Centimos) {
@@ -179,13 +183,21 @@ QDate FechaDeAAMMDD(QStringView Fecha, int AnoActual) {
 }
 
 QString PasaFecha6a8(QStringView Fecha) {
+    TBufferFecha Buffer;
+    return EscribeFecha6a8(Fecha, Buffer).toString();
+}
+
+QStringView EscribeFecha6a8(QStringView Fecha, TBufferFecha& Buffer) {
     // DDMMAA con las barras en las posiciones 3 y 6; si no llega, se añaden al final.
-    QString Texto;
-    Texto.reserve(8);
-    Texto.append(Fecha.mid(4, 2));
-    Texto.append(Fecha.mid(2, 2));
-    Texto.append(Fecha.left(2));
-    Texto.insert(std::min<qsizetype>(2, Texto.size()), QLatin1Char('/'));
-    Texto.insert(std::min<qsizetype>(5, Texto.size()), QLatin1Char('/'));
-    return Texto;
+    qsizetype N = 0;
+    for (QStringView Parte : {Fecha.mid(4, 2), Fecha.mid(2, 2), Fecha.left(2)}) {
+        for (QChar C : Parte)
+            Buffer[static_cast<size_t>(N++)] = C;
+    }
+    for (qsizetype Barra : {std::min<qsizetype>(2, N), std::min<qsizetype>(5, N + 1)}) {
+        std::copy_backward(Buffer.begin() + Barra, Buffer.begin() + N, Buffer.begin() + N + 1);
+        Buffer[static_cast<size_t>(Barra)] = QLatin1Char('/');
+        ++N;
+    }
+    return QStringView(Buffer.data(), N);
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <array>
 
 // Separadores y formato de fecha del usuario, tomados del sistema al arrancar.
 struct TConfiguracionRegional {
@@ -35,6 +36,9 @@ QString PasaNumero(QStringView Numero);
 
 // AAMMDD a DD/MM/AA, sin comprobar la fecha. Nunca falla.
 QString PasaFecha6a8(QStringView Fecha);
+// Lo mismo escrito en Buffer, sin pedir memoria; devuelve el texto escrito.
+using TBufferFecha = std::array<QChar, 8>;
+QStringView EscribeFecha6a8(QStringView Fecha, TBufferFecha& Buffer);
 
 // Campo de importe de 14 caracteres a céntimos, sin signo. Lanza EConversion como PasaImporte.
 qint64 LeeImporte(QStringView Importe);
@@ -55,3 +59,6 @@ QDate FechaDeAAMMDD(QStringView Fecha, int AnoActual);
 
 // Céntimos con signo a texto de pantalla: miles agrupados y, si se pide, dos decimales.
 QString FormateaCentimos(qint64 Centimos, bool ConDecimales);
+// Lo mismo escrito al final de Buffer, sin pedir memoria; devuelve el texto escrito.
+using TBufferImporte = std::array<QChar, 48>;
+QStringView EscribeCentimos(qint64 Centimos, bool ConDecimales, TBufferImporte& Buffer);

@@ -60,14 +60,14 @@ namespace {
 // Añade Texto, con blancos delante hasta Ancho si es más corto.
 void AnadeAlineado(QString& Linea, QStringView Texto, int Ancho) {
     if (Texto.size() < Ancho)
-        Linea.append(QString(Ancho - Texto.size(), QLatin1Char(' ')));
+        Linea.resize(Linea.size() + Ancho - Texto.size(), QLatin1Char(' '));
     Linea.append(Texto);
 }
 
-// La línea de un movimiento: "%s %s %s %s %s %s %s %s %s %s" con el concepto común tras
-// dos blancos, el propio tras uno y los importes alineados a la derecha en 18.
-template <typename TCelda> QString ComponeLinea(TCelda Celda) {
-    QString Linea;
+// La línea de un movimiento en Linea: "%s %s %s %s %s %s %s %s %s %s" con el concepto
+// común tras dos blancos, el propio tras uno y los importes alineados a la derecha en 18.
+template <typename TCelda> void ComponeLinea(TCelda Celda, QString& Linea) {
+    Linea.resize(0); // conserva su memoria
     Linea.reserve(120);
     const QChar B = QLatin1Char(' ');
     Linea.append(Celda(ColOficina)).append(B);
@@ -82,13 +82,47 @@ template <typename TCelda> QString ComponeLinea(TCelda Celda) {
     Linea.append(Celda(ColDocumento)).append(B);
     Linea.append(Celda(ColReferencia1)).append(B);
     Linea.append(Celda(ColReferencia2));
-    return Linea;
 }
 
 } // namespace
 
 QString LineaMovimiento(const TTextosFila& T) {
-    return ComponeLinea([&T](int C) { return QStringView(T[C]); });
+    QString Linea;
+    ComponeLinea([&T](int C) { return QStringView(T[C]); }, Linea);
+    return Linea;
+}
+
+void LineaMovimiento(const TMovimiento& M, QString& Linea) {
+    TBufferImporte Buffer;
+    const QStringView Importe = EscribeCentimos(M.Centimos, true, Buffer);
+    TBufferFecha BufferOperacion, BufferValor;
+    const QStringView FechaOperacion = EscribeFecha6a8(M.FechaOperacion.Original, BufferOperacion);
+    const QStringView FechaValor = EscribeFecha6a8(M.FechaValor.Original, BufferValor);
+    const auto Celda = [&](int C) -> QStringView {
+        switch (C) {
+        case ColOficina:
+            return M.Oficina;
+        case ColFechaOperacion:
+            return FechaOperacion;
+        case ColFechaValor:
+            return FechaValor;
+        case ColConceptoComun:
+            return M.ConceptoComun;
+        case ColConceptoPropio:
+            return M.ConceptoPropio;
+        case ColImporteDebe:
+            return M.Debe ? Importe : QStringView();
+        case ColImporteHaber:
+            return M.Debe ? QStringView() : Importe;
+        case ColDocumento:
+            return M.Documento;
+        case ColReferencia1:
+            return M.Referencia1;
+        default:
+            return M.Referencia2;
+        }
+    };
+    ComponeLinea(Celda, Linea);
 }
 
 QString LineaMovimiento(const TModeloMovimientos& Modelo, int Fila) {

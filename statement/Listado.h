@@ -50,6 +50,8 @@ QStringList LineasIniciales(const TDatosListado& Datos);
 // La línea de un movimiento a partir de sus diez textos.
 QString LineaMovimiento(const TTextosFila& Textos);
 QString LineaMovimiento(const TModeloMovimientos& Modelo, int Fila);
+// La de un movimiento leído, en Linea, reutilizando su memoria.
+void LineaMovimiento(const TMovimiento& M, QString& Linea);
 // Los conceptos de un movimiento, uno por línea tras cinco blancos.
 QStringList LineasConceptos(const QStringList& Conceptos);
 QStringList LineasConceptos(const TModeloMovimientos& Modelo, int Fila);

@@ -32,7 +32,6 @@ enum Columna {
 
 // Los diez textos de pantalla de un movimiento, los del listado.
 using TTextosFila = std::array<QString, ColConcepto>;
-TTextosFila TextosDeMovimiento(const TMovimiento& Movimiento);
 
 // Textos que se guardan de cada movimiento, tal como vienen en el fichero.
 enum CampoGuardado {

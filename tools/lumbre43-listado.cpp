@@ -4,6 +4,7 @@
 // un extracto; 3 la lectura se detuvo en un registro mal formado; 4 leído entero, pero sus
 // totales no cuadran (cada diferencia, una línea en la salida de errores).
 
+#include "Codificacion.h"
 #include "Conversiones.h"
 #include "Extracto.h"
 #include "LectorExtracto.h"
@@ -33,21 +34,9 @@ void Escribe(std::FILE* Destino, const QString& Texto) {
 // Escribe las líneas agrupadas, para no llamar al sistema por cada una.
 class TSalida {
 public:
-    // Lo ASCII se copia tal cual, sin un texto UTF-8 intermedio por línea.
-    void Linea(const QString& Texto) {
-        const qsizetype Antes = FBuffer.size();
-        FBuffer.resize(Antes + Texto.size());
-        char* Destino = FBuffer.data() + Antes;
-        bool Ascii = true;
-        for (qsizetype I = 0; I < Texto.size() && Ascii; ++I) {
-            const char16_t C = Texto[I].unicode();
-            Ascii = C < 0x80;
-            Destino[I] = static_cast<char>(C);
-        }
-        if (!Ascii) {
-            FBuffer.truncate(Antes);
-            FBuffer += Texto.toUtf8();
-        }
+    // En UTF-8, sin un texto intermedio por línea.
+    void Linea(QStringView Texto) {
+        AnadeUtf8(Texto, FBuffer);
         FBuffer += '\n';
         if (FBuffer.size() > (1 << 20))
             Vuelca();
@@ -57,13 +46,13 @@ public:
             Linea(Texto);
     }
     void Vuelca() {
-        std::fwrite(FBuffer.constData(), 1, FBuffer.size(), stdout);
-        FBuffer.resize(0); // conserva su memoria
+        std::fwrite(FBuffer.data(), 1, FBuffer.size(), stdout);
+        FBuffer.clear(); // conserva su memoria
     }
     ~TSalida() { Vuelca(); }
 
 private:
-    QByteArray FBuffer;
+    std::string FBuffer;
 };
 
 struct TOpciones {
@@ -111,6 +100,7 @@ bool LeeOpciones(const QCoreApplication& Aplicacion, TOpciones& Opciones) {
 // Lista cada cuenta según se lee, sin guardar sus movimientos.
 int Lista(TLectorExtracto& Lector, const TOpciones& Opciones) {
     TSalida Salida;
+    QString Linea; // la de cada movimiento, en la misma memoria
     TCabeceraCuenta Cabecera;
     int Cuentas = 0;
     bool CuentaAbierta = false;
@@ -131,7 +121,8 @@ int Lista(TLectorExtracto& Lector, const TOpciones& Opciones) {
             CuentaAbierta = true;
         } else if (Suceso == TSuceso::Movimiento) {
             const TMovimiento& M = Lector.Movimiento();
-            Salida.Linea(Listado::LineaMovimiento(TextosDeMovimiento(M)));
+            Listado::LineaMovimiento(M, Linea);
+            Salida.Linea(Linea);
             if (Opciones.ConConceptos)
                 Salida.Lineas(Listado::LineasConceptos(M.Conceptos));
         } else {
