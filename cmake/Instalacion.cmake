@@ -46,13 +46,7 @@ foreach(orden lumbre43 lumbre43-listado lumbre43-exporta)
                                   ${CMAKE_INSTALL_MANDIR}/man1)
     endif()
 endforeach()
-if(TARGET lumbre_chm)
-    install(FILES ${LUMBRE_CHM} DESTINATION ${LUMBRE_DIR_INSTALA_PROGRAMA})
-endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources/logo.png)
-    install(FILES ${PROJECT_SOURCE_DIR}/resources/logo.png
-            DESTINATION ${LUMBRE_DIR_INSTALA_PROGRAMA})
-endif()
+install(FILES ${LUMBRE_CHM} DESTINATION ${LUMBRE_DIR_INSTALA_PROGRAMA})
 
 install(FILES ${lumbre_escritorio}/lumbre43.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

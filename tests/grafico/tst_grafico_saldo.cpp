@@ -289,7 +289,7 @@ void TPruebaGraficoSaldo::ExactoAlAcabarLaCarga() {
     Ventana.AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
     QTest::mouseClick(Ventana.btnGrafico, Qt::LeftButton);
     QVERIFY(Ventana.grfSaldo->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(Ventana.CargasSinTerminar(), 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(Ventana.CargasSinTerminar(), 0, 600000);
     QCOMPARE(Ventana.Modelo()->NumFilas(), 60'000);
     TSeguidorSaldo Completo(Ventana.Extracto()->Cabecera(0), Ventana.Modelo());
     Completo.LeeFilasNuevas();

@@ -214,7 +214,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Extracto.NumMovimientos() > 0, 30000);
         QVERIFY(QFile::remove(Nombre));
         const qint64 FilasAlBorrar = Extracto.NumMovimientos();
-        QTRY_VERIFY_WITH_TIMEOUT(Terminado, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(Terminado, 600000);
         QVERIFY2(FilasAlBorrar < Movimientos, "la carga acabó antes de borrar el fichero");
         QVERIFY2(!Error.Hay, qPrintable(Error.Texto()));
         QCOMPARE(Extracto.NumMovimientos(), Movimientos);

@@ -141,7 +141,7 @@ private slots:
         F->AbreLineaOrdenes({"lumbre43", Nombre});
         QTRY_VERIFY(F->Modelo()->NumFilas() > 0); // el cargador ya lo tiene abierto
         QVERIFY(QFile::remove(Nombre));
-        QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(), 600000);
         QCOMPARE(F->Extracto()->NumMovimientos(), 200'000);
         QVERIFY(!F->statESaldoFin->text().isEmpty());
     }

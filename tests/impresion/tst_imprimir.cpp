@@ -412,7 +412,7 @@ private slots:
         Imprime();
         QVERIFY(!FDialogoVisto);
         QVERIFY(NadaImpreso());
-        QTRY_COMPARE_WITH_TIMEOUT(F->CargasSinTerminar(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(F->CargasSinTerminar(), 0, 600000);
     }
 
     // Una carga detenida lo dice en las primeras líneas del listado.

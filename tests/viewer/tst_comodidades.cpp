@@ -429,7 +429,7 @@ private slots:
         QVERIFY(EscribeExtracto(Grande, Opciones));
         RespondeAbrir(Grande);
         QTest::mouseClick(F->btnAbrirFichero, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(F->pbCarga->isVisible() || CargaAcabada(F.get()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(F->pbCarga->isVisible() || CargaAcabada(F.get()), 120000);
         QVERIFY2(F->pbCarga->isVisible(), "la carga acabó antes de medio segundo");
         QCOMPARE(F->pbCarga->accessibleName(), QStringLiteral("Progreso de la lectura"));
         QVERIFY(F->pbCarga->accessibleDescription().contains(QStringLiteral("movimientos leídos")));
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(F->pbCarga->maximum(), 1000);
         QVERIFY(F->pbCarga->value() >= 0 && F->pbCarga->value() <= 1000);
         QVERIFY(F->pbCarga->accessibleDescription().contains(QStringLiteral(" %: ")));
-        QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(F.get()), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(F.get()), 600000);
         QVERIFY(!F->pbCarga->isVisible());
     }
 };

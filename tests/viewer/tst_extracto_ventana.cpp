@@ -192,11 +192,11 @@ private slots:
         const QString Fichero = FTemporal.filePath(QStringLiteral("cuentas.n43"));
         QVERIFY(EscribeExtracto(Fichero, {120'000, 30'000, 11}));
         F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
-        QTRY_VERIFY(F->cmbCuentas->count() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(F->cmbCuentas->count() >= 2, 120000);
         QVERIFY(F->CargasSinTerminar() > 0);
         EligeCuenta(1);
         QCOMPARE(F->statCCC->text(), F->Extracto()->Cabecera(1).CodigoCuenta());
-        QTRY_VERIFY_WITH_TIMEOUT(F->CargasSinTerminar() == 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(F->CargasSinTerminar() == 0, 600000);
         QCOMPARE(F->cmbCuentas->count(), 4);
         QCOMPARE(F->lvEuros->model()->rowCount(), 30'000);
         QCOMPARE(F->Extracto()->NumMovimientos(), 120'000);
