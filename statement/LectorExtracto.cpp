@@ -205,14 +205,9 @@ void TLectorExtracto::LeeCabecera(const QString& Linea) {
     }
     FCuenta = TCuentaLeida{Cabecera, {}, {}, 0, 0, {}};
     FPendientes.push_back({TSuceso::Cuenta, Cabecera});
-    if (!FHuboCuenta && !FSinCuenta.empty())
-        FFin.Diferencias << MovimientosSinCuenta(static_cast<qsizetype>(FSinCuenta.size()));
+    if (!FHuboCuenta)
+        EntregaSinCuenta();
     FHuboCuenta = true;
-    for (TMovimiento& Anterior : FSinCuenta) {
-        FConceptosLeidos = Anterior.Conceptos.size();
-        FMovimiento = &Anterior;
-        EntregaMovimiento();
-    }
     if (SaldoIlegible) {
         FCampo = &CampoSaldoInicial;
         std::rethrow_exception(SaldoIlegible);
@@ -239,6 +234,17 @@ void TLectorExtracto::LeeMovimiento(const QString& Linea) {
     AsignaCampo(M.Documento, Linea, Documento);
     AsignaCampo(M.Referencia1, Linea, Referencia1);
     AsignaCampo(M.Referencia2, Linea, Referencia2);
+}
+
+// Los movimientos anteriores a la primera cabecera, que se dan con ella.
+void TLectorExtracto::EntregaSinCuenta() {
+    if (!FSinCuenta.empty())
+        FFin.Diferencias << MovimientosSinCuenta(static_cast<qsizetype>(FSinCuenta.size()));
+    for (TMovimiento& Anterior : FSinCuenta) {
+        FConceptosLeidos = Anterior.Conceptos.size();
+        FMovimiento = &Anterior;
+        EntregaMovimiento();
+    }
 }
 
 // El movimiento que toca leer, sin equivalencia ni conceptos leídos; sus textos guardan

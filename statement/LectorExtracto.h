@@ -55,6 +55,7 @@ private:
     void LeeTotales(const QString& Linea);
     void LeeFinFichero(const QString& Linea);
     void EntregaMovimiento();
+    void EntregaSinCuenta();
     TMovimiento& EmpiezaMovimiento();
     void AcabaCuenta();
     void AcabaFichero();

@@ -333,6 +333,24 @@ private slots:
         QCOMPARE(L.Movimientos.last().Posicion, 3);
     }
 
+    // Los movimientos anteriores al primer 11 se dan una sola vez, con la primera cuenta,
+    // y las cuentas siguientes solo tienen los suyos.
+    void MovimientosSinCuentaUnaSolaVez() {
+        const TLectura L =
+            Lee(Fichero({R22('2', "00000000000100"), R23("PRIMERO SIN CUENTA", "UNO"),
+                         R22('2', "00000000000200"), R11("1111111111"), R22('2', "00000000000300"),
+                         R11("2222222222"), R22('2', "00000000000400"), R11("3333333333")}));
+        QCOMPARE(L.Cuentas.size(), 3);
+        QList<qint64> Importes;
+        for (const TMovimiento& M : L.Movimientos)
+            Importes << M.Centimos;
+        QCOMPARE(Importes, (QList<qint64>{100, 200, 300, 400}));
+        QCOMPARE(L.Movimientos[0].Conceptos, (QStringList{"PRIMERO SIN CUENTA", "UNO"}));
+        QCOMPARE(L.Acabadas[0].NumMovimientos, 3);
+        QCOMPARE(L.Acabadas[1].NumMovimientos, 1);
+        QCOMPARE(L.Acabadas[2].NumMovimientos, 0);
+    }
+
     // La primera cuenta queda entera; de la segunda, lo leído antes del error.
     void SegundaCuentaDetenida() {
         const TLectura L =
