@@ -69,21 +69,51 @@ void CuentaLetrasAscii(const char* P, qsizetype N, TVotos& Votos) {
     }
 }
 
+// Lo que es un byte alto en un juego, para votar: letra nuestra y su caja.
+struct TByteAlto {
+    bool Letra = false;
+    bool Mayuscula = false;
+    bool Minuscula = false;
+};
+
+struct TTablaVotos {
+    TByteAlto Windows1252[128];
+    TByteAlto Cp850[128];
+};
+
+// Se calcula una vez: votar es mirar dos casillas por byte.
+const TTablaVotos& TablaVotos() {
+    static const TTablaVotos Tabla = [] {
+        TTablaVotos T;
+        for (int C = 0x80; C <= 0xFF; ++C) {
+            const auto Byte = static_cast<unsigned char>(C);
+            for (auto [Juego, Destino] : {std::pair{TCodificacion::Windows1252, T.Windows1252},
+                                          std::pair{TCodificacion::Cp850, T.Cp850}}) {
+                const char16_t Caracter = CaracterUnByte(Byte, Juego);
+                Destino[C - 0x80] = {EsLetraNuestra(Caracter), EsMayuscula(Caracter),
+                                     EsMinuscula(Caracter)};
+            }
+        }
+        return T;
+    }();
+    return Tabla;
+}
+
 // Un byte que es letra en los dos juegos vota por el que la da en la caja del texto.
 void VotaByte(unsigned char C, bool TextoEnMayusculas, TVotos& Votos) {
-    const char16_t En1252 = CaracterUnByte(C, TCodificacion::Windows1252);
-    const char16_t En850 = CaracterUnByte(C, TCodificacion::Cp850);
-    const bool Letra1252 = EsLetraNuestra(En1252);
-    const bool Letra850 = EsLetraNuestra(En850);
-    if (Letra1252 && Letra850) {
-        const auto EnCaja = TextoEnMayusculas ? EsMayuscula : EsMinuscula;
-        if (EnCaja(En1252) && !EnCaja(En850))
+    const TTablaVotos& Tabla = TablaVotos();
+    const TByteAlto& En1252 = Tabla.Windows1252[C - 0x80];
+    const TByteAlto& En850 = Tabla.Cp850[C - 0x80];
+    if (En1252.Letra && En850.Letra) {
+        const bool Caja1252 = TextoEnMayusculas ? En1252.Mayuscula : En1252.Minuscula;
+        const bool Caja850 = TextoEnMayusculas ? En850.Mayuscula : En850.Minuscula;
+        if (Caja1252 && !Caja850)
             ++Votos.Windows1252;
-        else if (EnCaja(En850) && !EnCaja(En1252))
+        else if (Caja850 && !Caja1252)
             ++Votos.Cp850;
-    } else if (Letra1252) {
+    } else if (En1252.Letra) {
         ++Votos.Windows1252;
-    } else if (Letra850) {
+    } else if (En850.Letra) {
         ++Votos.Cp850;
     }
 }
