@@ -41,7 +41,7 @@ TMedidaProceso EjecutaMidiendo(const QStringList& Orden) {
     Punteros.push_back(nullptr);
     QElapsedTimer Reloj;
     Reloj.start();
-    // Sus avisos (el registro 88 de abajo) no van entre las medidas.
+    // Sus avisos no van entre las medidas.
     posix_spawn_file_actions_t Acciones;
     posix_spawn_file_actions_init(&Acciones);
     posix_spawn_file_actions_addopen(&Acciones, 2, "/dev/null", O_WRONLY, 0);
@@ -54,8 +54,7 @@ TMedidaProceso EjecutaMidiendo(const QStringList& Orden) {
     rusage Uso{};
     wait4(Hijo, &Estado, 0, &Uso);
     TMedidaProceso Medida{Reloj.nsecsElapsed() / 1e9, qint64(Uso.ru_maxrss) * 1024};
-    // 4: el registro 88 de un millón de movimientos no cabe en sus seis cifras.
-    if (!WIFEXITED(Estado) || (WEXITSTATUS(Estado) != 0 && WEXITSTATUS(Estado) != 4))
+    if (!WIFEXITED(Estado) || WEXITSTATUS(Estado) != 0)
         qFatal("%s acabó con estado %d", Punteros[0], Estado);
     return Medida;
 }

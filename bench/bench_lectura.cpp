@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -43,23 +45,53 @@ void CargaSinEntregas(TExtracto& Extracto) {
     Extracto.CargaEnEsteHilo();
 }
 
-// Ejecuta el listado del fichero con la salida a /dev/null; devuelve su memoria residente
-// máxima en bytes.
-qint64 EjecutaListado(const QString& Listado, const QString& Fichero) {
-    QByteArray Programa = QFile::encodeName(Listado), Argumento = QFile::encodeName(Fichero);
-    char* Orden[] = {Programa.data(), Argumento.data(), nullptr};
+// Ejecuta Orden con la salida a /dev/null y espera a que acabe; su uso de recursos en Uso.
+void EjecutaEsperando(char* const Orden[], rusage& Uso, int Salida = -1) {
     posix_spawn_file_actions_t Acciones;
     posix_spawn_file_actions_init(&Acciones);
-    posix_spawn_file_actions_addopen(&Acciones, 1, "/dev/null", O_WRONLY, 0);
+    if (Salida >= 0)
+        posix_spawn_file_actions_adddup2(&Acciones, Salida, 1);
+    else
+        posix_spawn_file_actions_addopen(&Acciones, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&Acciones, 2, "/dev/null", O_WRONLY, 0);
     pid_t Hijo = 0;
     if (posix_spawn(&Hijo, Orden[0], &Acciones, nullptr, Orden, environ) != 0)
         qFatal("no se puede ejecutar %s", Orden[0]);
     posix_spawn_file_actions_destroy(&Acciones);
     int Estado = 0;
-    rusage Uso{};
     wait4(Hijo, &Estado, 0, &Uso);
-    return qint64(Uso.ru_maxrss) * 1024;
+}
+
+// Con "--memoria-de PROGRAMA FICHERO", este proceso (pequeño, recién empezado) ejecuta
+// PROGRAMA FICHERO y escribe su memoria residente máxima en bytes. Así no cuenta la de
+// quien mide: un hijo lanzado desde un proceso grande hereda su memoria hasta el exec.
+constexpr const char* MemoriaDe = "--memoria-de";
+
+int InformaMemoriaDe(char* Programa, char* Fichero) {
+    char* Orden[] = {Programa, Fichero, nullptr};
+    rusage Uso{};
+    EjecutaEsperando(Orden, Uso);
+    std::printf("%lld\n", static_cast<long long>(Uso.ru_maxrss) * 1024);
+    return 0;
+}
+
+// Ejecuta el listado del fichero con la salida a /dev/null; devuelve su memoria residente
+// máxima en bytes.
+qint64 EjecutaListado(const QString& Listado, const QString& Fichero) {
+    QByteArray Yo = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QByteArray Opcion(MemoriaDe), Programa = QFile::encodeName(Listado),
+                                  Argumento = QFile::encodeName(Fichero);
+    char* Orden[] = {Yo.data(), Opcion.data(), Programa.data(), Argumento.data(), nullptr};
+    int Tubo[2];
+    if (pipe(Tubo) != 0)
+        qFatal("sin tubería");
+    rusage Uso{};
+    EjecutaEsperando(Orden, Uso, Tubo[1]);
+    ::close(Tubo[1]);
+    char Texto[32] = {};
+    const ssize_t Leidos = ::read(Tubo[0], Texto, sizeof Texto - 1);
+    ::close(Tubo[0]);
+    return Leidos > 0 ? std::atoll(Texto) : 0;
 }
 
 // Solo el lector con tipo: cada suceso, sin guardarlo.
@@ -144,6 +176,8 @@ QString Extracto(const QString& Carpeta, qint64 Movimientos, bool Conceptos) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 4 && qstrcmp(argv[1], MemoriaDe) == 0)
+        return InformaMemoriaDe(argv[2], argv[3]);
     QCoreApplication Aplicacion(argc, argv);
     LeeConfiguracionRegional();
     const QString Carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
