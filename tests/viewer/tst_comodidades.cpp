@@ -3,6 +3,7 @@
 // sumas, el saldo de cada movimiento y la barra de progreso de la carga.
 #include "Aplicacion.h"
 #include "Buscador.h"
+#include "Configuracion.h"
 #include "Datos.h"
 #include "GeneradorExtractos.h"
 #include "Modales.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -46,13 +46,6 @@ QString Fixture(const char* Nombre) {
 }
 
 const QString Titulo = QStringLiteral("Lumbre 43 (Visor de Norma AEB43 )");
-
-// La configuración de cada prueba empieza vacía.
-void BorraConfiguracion() {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumbre43"),
-              QStringLiteral("lumbre43"))
-        .clear();
-}
 
 } // namespace
 

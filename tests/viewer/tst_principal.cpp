@@ -1,4 +1,5 @@
 #include "Aplicacion.h"
+#include "Configuracion.h"
 #include "Datos.h"
 #include "Extracto.h"
 #include "GeneradorExtractos.h"
@@ -132,6 +133,7 @@ private slots:
     }
 
     void init() {
+        BorraConfiguracion(); // cada prueba, como la primera vez aunque se repita
         FSalida.reset();
         F = std::make_unique<TfrmPrincipal>();
         F->show();
