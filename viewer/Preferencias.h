@@ -5,7 +5,7 @@
 #include <QString>
 
 // Lo que el programa recuerda de una vez para otra, en la configuración del usuario
-// (~/.config/Lumbre43/lumbre43.conf, o bajo XDG_CONFIG_HOME).
+// (~/.config/Lumbre43/lumbre43.ini, o bajo XDG_CONFIG_HOME).
 namespace Preferencias {
 
 // Carpeta del último extracto abierto; vacía si no hay ninguna o ya no existe.
