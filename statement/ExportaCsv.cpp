@@ -92,8 +92,20 @@ void TExportaCsv::AgregaFecha(const TFecha& Fecha) {
 // de calcularlo. Los importes no pasan por aquí: siguen siendo números.
 void TExportaCsv::NeutralizaFormula(qsizetype Desde) {
     QString& Fila = FSalida.Texto();
-    if (Desde < Fila.size() && QStringView(u"=+-@\t\r").contains(Fila[Desde]))
+    if (Desde >= Fila.size())
+        return;
+    switch (Fila[Desde].unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
         Fila.insert(Desde, u'\'');
+        break;
+    default:
+        break;
+    }
 }
 
 // El campo que empieza en Desde, entre comillas y con las suyas dobladas si lleva

@@ -3,6 +3,8 @@
 #include "Divisas.h"
 #include "TextosExportacion.h"
 
+#include <algorithm>
+
 namespace {
 
 // Longitudes máximas de los campos de texto de OFX.
@@ -78,7 +80,8 @@ QStringView SinCerosDelante(QStringView Texto) {
 // Escapa lo que va desde Desde: "&", "<" y ">" como entidades.
 void EscapaDesde(QString& Destino, qsizetype Desde) {
     const QStringView Valor = QStringView(Destino).mid(Desde);
-    if (!Valor.contains(u'&') && !Valor.contains(u'<') && !Valor.contains(u'>'))
+    const auto Especial = [](QChar C) { return C == u'&' || C == u'<' || C == u'>'; };
+    if (std::none_of(Valor.begin(), Valor.end(), Especial))
         return;
     const QString Original = Valor.toString();
     Destino.truncate(Desde);

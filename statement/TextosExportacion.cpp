@@ -7,7 +7,10 @@ bool EsControl(char16_t C) {
 }
 
 bool SeQuitaDeLosLados(QChar C) {
-    return C.isSpace() || EsControl(C.unicode());
+    const char16_t U = C.unicode();
+    if (U > 0x20 && U < 0x7F)
+        return false; // lo más frecuente: ASCII que se ve
+    return C.isSpace() || EsControl(U);
 }
 
 // Escribe las cifras de Valor (al menos Minimo, con ceros delante) hacia atrás desde Fin.
