@@ -57,7 +57,8 @@ bool LeeOpciones(const QCoreApplication& Aplicacion, TPeticionExportacion& Petic
         Escribe(Orden.errorText());
         return false;
     }
-    if (Orden.isSet(Ayuda))
+    // --help-all, que la ayuda también nombra, da la misma: no hay opciones de Qt que mostrar.
+    if (Orden.isSet(Ayuda) || Orden.isSet(QStringLiteral("help-all")))
         Orden.showHelp(0);
     if (Orden.isSet(Version))
         Orden.showVersion();

@@ -82,7 +82,8 @@ bool LeeOpciones(const QCoreApplication& Aplicacion, TOpciones& Opciones) {
         Escribe(stderr, Orden.errorText() + QLatin1Char('\n'));
         return false;
     }
-    if (Orden.isSet(Ayuda))
+    // --help-all, que la ayuda también nombra, da la misma: no hay opciones de Qt que mostrar.
+    if (Orden.isSet(Ayuda) || Orden.isSet(QStringLiteral("help-all")))
         Orden.showHelp(Correcto);
     if (Orden.isSet(Version))
         Orden.showVersion();

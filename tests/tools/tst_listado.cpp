@@ -106,6 +106,8 @@ private slots:
         QTest::newRow("codificación desconocida")
             << QStringList{"--codificacion", "ebcdic", Fixture("basico.n43")} << QString() << 1;
         QTest::newRow("versión") << QStringList{"--version"} << "3.0.1" << 0;
+        QTest::newRow("ayuda") << QStringList{"--help"} << "--conceptos" << 0;
+        QTest::newRow("ayuda con todo") << QStringList{"--help-all"} << "--conceptos" << 0;
     }
     void Opciones() {
         QFETCH(QStringList, argumentos);
