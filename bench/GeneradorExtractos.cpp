@@ -68,7 +68,7 @@ void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones) {
     std::mt19937 Motor(Opciones.Semilla);
     auto Azar = [&Motor] { return static_cast<unsigned>(Motor()); };
     TEscritor Escritor(Destino);
-    const int PorCuenta = std::clamp(Opciones.PorCuenta, 1, 99'999);
+    const int PorCuenta = std::max(Opciones.PorCuenta, 1);
     qint64 Quedan = Opciones.Movimientos;
     int NumeroCuenta = 0;
     TFecha Fecha;
@@ -104,11 +104,12 @@ void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones) {
             if (I % 50 == 49)
                 Fecha.Avanza();
         }
-        Escritor.Registro("33%04d%04d%010u%05lld%014lld%05lld%014lld%c%014lld978", 2100, 1234,
-                          Cuenta, static_cast<long long>(NumDebe),
-                          static_cast<long long>(TotalDebe), static_cast<long long>(NumHaber),
-                          static_cast<long long>(TotalHaber), Saldo < 0 ? '1' : '2',
-                          static_cast<long long>(std::llabs(Saldo)));
+        // Los apuntes tienen cinco cifras: de más, se escriben las últimas.
+        Escritor.Registro(
+            "33%04d%04d%010u%05lld%014lld%05lld%014lld%c%014lld978", 2100, 1234, Cuenta,
+            static_cast<long long>(NumDebe % 100'000), static_cast<long long>(TotalDebe),
+            static_cast<long long>(NumHaber % 100'000), static_cast<long long>(TotalHaber),
+            Saldo < 0 ? '1' : '2', static_cast<long long>(std::llabs(Saldo)));
         Q_UNUSED(SaldoInicial);
         Quedan -= EnCuenta;
         ++NumeroCuenta;

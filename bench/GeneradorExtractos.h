@@ -4,8 +4,9 @@
 #include <QString>
 
 // Genera extractos AEB43 válidos como los de un banco: registros de 80 caracteres en
-// Windows-1252 con CRLF; cuentas de como mucho PorCuenta movimientos (nunca más de
-// 99.999 apuntes por lado), registros complementarios 23 y el registro final 88. Con
+// Windows-1252 con CRLF; cuentas de como mucho PorCuenta movimientos (de más de 99.999
+// apuntes por lado, el 33 lleva sus últimas cifras, como el 88 las de más de 999.999
+// registros), registros complementarios 23 y el registro final 88. Con
 // Equivalencias, uno de cada cuatro movimientos lleva además su registro 24 (el importe en
 // dólares); sin ellas, el fichero es el mismo de siempre para cada semilla. Sin Conceptos
 // no hay registros 23 (los movimientos y sus importes son los mismos).
