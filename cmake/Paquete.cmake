@@ -18,10 +18,13 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Visor de extractos bancarios en norma AEB
 # Líneas de menos de 80 caracteres, como pide el campo Description.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Lumbre 43 abre el fichero de movimientos que envía el banco en norma AEB43"
-    "(cuaderno 43) y muestra la cabecera de la cuenta, los saldos, todos los"
-    "movimientos en una lista que se ordena por cualquier columna, y los apuntes"
-    "y totales del debe y del haber. El mismo contenido se imprime como un"
-    "listado de ancho fijo.")
+    "(cuaderno 43) y muestra cada cuenta con su cabecera, sus saldos, todos sus"
+    "movimientos con sus conceptos en una lista que se ordena por cualquier"
+    "columna y se filtra con una búsqueda, el saldo tras cada movimiento, los"
+    "apuntes y totales del debe y del haber, comprobados con los del fichero, y"
+    "un gráfico del saldo y de cada mes. Imprime un listado de ancho fijo y"
+    "exporta a CSV, Excel, OFX y JSON; lumbre43-listado y lumbre43-exporta hacen"
+    "lo mismo desde la línea de órdenes.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
