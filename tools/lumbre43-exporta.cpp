@@ -8,6 +8,7 @@
 
 #include "Conversiones.h"
 #include "Exportacion.h"
+#include "TraduccionQt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -102,6 +103,8 @@ void InformaResultado(const TResultadoExportacion& Resultado) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication Aplicacion(argc, argv);
+    QTranslator TraduccionQt; // la ayuda de las opciones, en el idioma del usuario
+    InstalaTraduccionQt(TraduccionQt);
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRE_VERSION));
     LeeConfiguracionRegional();
     TPeticionExportacion Peticion;

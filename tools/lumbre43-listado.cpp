@@ -10,6 +10,7 @@
 #include "LectorExtracto.h"
 #include "Listado.h"
 #include "ModeloMovimientos.h"
+#include "TraduccionQt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -164,6 +165,8 @@ int Lista(TLectorExtracto& Lector, const TOpciones& Opciones) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication Aplicacion(argc, argv);
+    QTranslator TraduccionQt; // la ayuda de las opciones, en el idioma del usuario
+    InstalaTraduccionQt(TraduccionQt);
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRE_VERSION));
     TOpciones Opciones;
     if (!LeeOpciones(Aplicacion, Opciones))

@@ -3,10 +3,10 @@
 #include "Conversiones.h"
 #include "Errores.h"
 #include "Tipos.h"
+#include "TraduccionQt.h"
 
 #include <QFile>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStyleFactory>
 
@@ -24,10 +24,7 @@ void TAplicacion::IniciaAplicacion() {
 }
 
 bool TAplicacion::TraduceQt(const QLocale& Idioma) {
-    removeTranslator(&FTraduccionQt);
-    return FTraduccionQt.load(Idioma, QStringLiteral("qtbase"), QStringLiteral("_"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-           installTranslator(&FTraduccionQt);
+    return InstalaTraduccionQt(FTraduccionQt, Idioma);
 }
 
 bool TAplicacion::AplicaEstilo(const QString& Nombre) {

@@ -106,7 +106,8 @@ private slots:
         QTest::newRow("codificación desconocida")
             << QStringList{"--codificacion", "ebcdic", Fixture("basico.n43")} << QString() << 1;
         QTest::newRow("versión") << QStringList{"--version"} << "3.0.1" << 0;
-        QTest::newRow("ayuda") << QStringList{"--help"} << "--conceptos" << 0;
+        // Con la traducción de Qt: las pruebas corren con LC_ALL=es_ES.UTF-8.
+        QTest::newRow("ayuda") << QStringList{"--help"} << "Uso: " << 0;
         QTest::newRow("ayuda con todo") << QStringList{"--help-all"} << "--conceptos" << 0;
     }
     void Opciones() {
