@@ -1,6 +1,8 @@
 #include "GeneradorExtractos.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <random>
 
@@ -125,4 +127,17 @@ bool EscribeExtracto(const QString& NombreFichero, const TOpcionesGenerador& Opc
         return false;
     EscribeExtracto(Fichero, Opciones);
     return true;
+}
+
+QString ExtractoDeMedida(const QString& Carpeta, qint64 Movimientos, bool Conceptos) {
+    const QString Fichero =
+        QDir(Carpeta).filePath(QStringLiteral("lumbre43-%1%2.n43")
+                                   .arg(Movimientos)
+                                   .arg(Conceptos ? QString() : QStringLiteral("-sin-conceptos")));
+    TOpcionesGenerador Opciones{Movimientos, 99'999, 43};
+    Opciones.Conceptos = Conceptos;
+    if (!QFileInfo::exists(Fichero) && !EscribeExtracto(Fichero, Opciones))
+        qFatal("No se puede escribir %s: ¿existe la carpeta y se puede escribir en ella?",
+               qPrintable(Fichero));
+    return Fichero;
 }

@@ -20,3 +20,8 @@ struct TOpcionesGenerador {
 
 void EscribeExtracto(QIODevice& Destino, const TOpcionesGenerador& Opciones);
 bool EscribeExtracto(const QString& NombreFichero, const TOpcionesGenerador& Opciones);
+
+// El extracto de las medidas, de tantos movimientos, con o sin conceptos, en Carpeta
+// ("lumbre43-N.n43" o "lumbre43-N-sin-conceptos.n43"); se escribe si aún no está. Detiene
+// el programa si no se puede escribir.
+QString ExtractoDeMedida(const QString& Carpeta, qint64 Movimientos, bool Conceptos);

@@ -159,20 +159,6 @@ void Mide(const QString& Fichero, qint64 Movimientos, int Veces) {
             Mediana(Veces, [&] { SoloLector(Fichero, Movimientos); }), Base);
 }
 
-// El extracto generado de esos movimientos, con o sin conceptos; se escribe si no está.
-QString Extracto(const QString& Carpeta, qint64 Movimientos, bool Conceptos) {
-    const QString Fichero =
-        QDir(Carpeta).filePath(QStringLiteral("lumbre43-%1%2.n43")
-                                   .arg(Movimientos)
-                                   .arg(Conceptos ? QString() : QStringLiteral("-sin-conceptos")));
-    TOpcionesGenerador Opciones{Movimientos, 99'999, 43};
-    Opciones.Conceptos = Conceptos;
-    if (!QFileInfo::exists(Fichero) && !EscribeExtracto(Fichero, Opciones))
-        qFatal("No se puede escribir %s: ¿existe la carpeta y se puede escribir en ella?",
-               qPrintable(Fichero));
-    return Fichero;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -189,7 +175,7 @@ int main(int argc, char* argv[]) {
         bool Conceptos;
     } Casos[] = {{100'000, true}, {1'000'000, true}, {1'000'000, false}};
     for (const auto& Caso : Casos) {
-        const QString Fichero = Extracto(Carpeta, Caso.Movimientos, Caso.Conceptos);
+        const QString Fichero = ExtractoDeMedida(Carpeta, Caso.Movimientos, Caso.Conceptos);
         Mide(Fichero, Caso.Movimientos, Veces);
         const double Base = LineaBase(Fichero, Veces);
         qint64 Memoria = 0;

@@ -109,15 +109,7 @@ int main(int argc, char* argv[]) {
     const QString Carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     const qint64 Movimientos = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1'000'000;
     for (const bool Conceptos : {false, true}) {
-        const QString Fichero = QDir(Carpeta).filePath(
-            QStringLiteral("lumbre43-%1%2.n43")
-                .arg(Movimientos)
-                .arg(Conceptos ? QString() : QStringLiteral("-sin-conceptos")));
-        TOpcionesGenerador Opciones{Movimientos, 99'999, 43};
-        Opciones.Conceptos = Conceptos;
-        if (!QFileInfo::exists(Fichero) && !EscribeExtracto(Fichero, Opciones))
-            qFatal("No se puede escribir %s: ¿existe la carpeta y se puede escribir en ella?",
-                   qPrintable(Fichero));
+        const QString Fichero = ExtractoDeMedida(Carpeta, Movimientos, Conceptos);
         MideFichero(Fichero, Movimientos, Conceptos ? "con conceptos" : "sin conceptos");
     }
     return 0;
