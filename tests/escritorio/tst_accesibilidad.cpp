@@ -184,14 +184,10 @@ private slots:
         F->btnAbrirFichero->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), F->btnAbrirFichero);
         // El selector de cuentas no se ve con una sola cuenta: el tabulador lo salta.
-        const QList<QWidget*> Esperado{F->btnImprimir,
-                                       F->btnAcerca,
-                                       F->btnSalir,
-                                       F->btnGrafico,
-                                       F->lvEuros,
-                                       F->pnlDetalle->focusProxy(),
-                                       F->cmbCodificacion,
-                                       F->chkConceptos};
+        const QList<QWidget*> Esperado{F->btnImprimir,     F->btnAcerca,
+                                       F->btnSalir,        F->btnGrafico,
+                                       F->lvEuros,         F->pnlDetalle->focusProxy(),
+                                       F->cmbCodificacion, F->chkConceptos};
         for (QWidget* Siguiente : Esperado) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), Siguiente);
