@@ -43,7 +43,7 @@ void TExportaCsv::EscribeMovimiento(const TMovimiento& M) {
     AgregaCampo(M.Documento);
     AgregaCampo(M.Referencia1);
     AgregaCampo(M.Referencia2);
-    const qsizetype Desde = NuevoCampo().size();
+    const qsizetype Desde = NuevoCampo().Tamano();
     AgregaConceptos(FSalida.Texto(), M.Conceptos);
     NeutralizaFormula(Desde);
     EntrecomillaDesde(Desde);
@@ -73,7 +73,7 @@ QString TExportaCsv::Fallo() const {
 
 // El texto limpio, entre comillas si hace falta.
 void TExportaCsv::AgregaCampo(QStringView Texto) {
-    const qsizetype Desde = NuevoCampo().size();
+    const qsizetype Desde = NuevoCampo().Tamano();
     AgregaLimpio(FSalida.Texto(), Texto);
     NeutralizaFormula(Desde);
     EntrecomillaDesde(Desde);
@@ -81,7 +81,7 @@ void TExportaCsv::AgregaCampo(QStringView Texto) {
 
 // Una fecha no válida sale con sus caracteres, que pueden llevar cualquier cosa.
 void TExportaCsv::AgregaFecha(const TFecha& Fecha) {
-    const qsizetype Desde = NuevoCampo().size();
+    const qsizetype Desde = NuevoCampo().Tamano();
     AgregaFechaDiaMesAno(FSalida.Texto(), Fecha);
     NeutralizaFormula(Desde);
     EntrecomillaDesde(Desde);
@@ -91,17 +91,17 @@ void TExportaCsv::AgregaFecha(const TFecha& Fecha) {
 // (=, +, -, @) lleva delante un apóstrofo: la hoja de cálculo lo muestra como texto en vez
 // de calcularlo. Los importes no pasan por aquí: siguen siendo números.
 void TExportaCsv::NeutralizaFormula(qsizetype Desde) {
-    QString& Fila = FSalida.Texto();
-    if (Desde >= Fila.size())
+    TBufferTexto& Fila = FSalida.Texto();
+    if (Desde >= Fila.Tamano())
         return;
-    switch (Fila[Desde].unicode()) {
+    switch (Fila.Datos()[Desde]) {
     case u'=':
     case u'+':
     case u'-':
     case u'@':
     case u'\t':
     case u'\r':
-        Fila.insert(Desde, u'\'');
+        Fila.Inserta(Desde, u'\'');
         break;
     default:
         break;
@@ -111,13 +111,13 @@ void TExportaCsv::NeutralizaFormula(qsizetype Desde) {
 // El campo que empieza en Desde, entre comillas y con las suyas dobladas si lleva
 // separador o comillas. Los textos ya vienen sin saltos de línea.
 void TExportaCsv::EntrecomillaDesde(qsizetype Desde) {
-    QString& Fila = FSalida.Texto();
-    const QStringView Campo = QStringView(Fila).mid(Desde);
+    TBufferTexto& Fila = FSalida.Texto();
+    const QStringView Campo = Fila.Vista().mid(Desde);
     const auto Especial = [this](QChar C) { return C == FSeparadorCampos || C == u'"'; };
     if (std::none_of(Campo.begin(), Campo.end(), Especial))
         return;
     const QString Original = Campo.toString();
-    Fila.truncate(Desde);
+    Fila.Corta(Desde);
     Fila += u'"';
     for (QChar C : Original) {
         if (C == u'"')
@@ -128,12 +128,12 @@ void TExportaCsv::EntrecomillaDesde(qsizetype Desde) {
 }
 
 void TExportaCsv::AgregaCentimos(qint64 Centimos) {
-    ::AgregaCentimos(NuevoCampo(), Centimos, FSeparadorDecimal);
+    ::AgregaCentimos(NuevoCampo(), Centimos, FSeparadorDecimal.unicode());
 }
 
 // El texto pendiente, con el separador del campo anterior puesto.
-QString& TExportaCsv::NuevoCampo() {
-    QString& Fila = FSalida.Texto();
+TBufferTexto& TExportaCsv::NuevoCampo() {
+    TBufferTexto& Fila = FSalida.Texto();
     if (!FPrimerCampo)
         Fila += FSeparadorCampos;
     FPrimerCampo = false;

@@ -26,7 +26,7 @@ private:
     void EntrecomillaDesde(qsizetype Desde);
     void NeutralizaFormula(qsizetype Desde);
     void AgregaCentimos(qint64 Centimos);
-    QString& NuevoCampo();
+    TBufferTexto& NuevoCampo();
     void AcabaFila();
 
     TSalidaTexto FSalida;

@@ -3,10 +3,44 @@
 #include "Divisas.h"
 #include "TextosExportacion.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool NecesitaEscape(char16_t U) {
     return U == u'"' || U == u'\\' || U < 0x20 || (U >= 0x7F && U <= 0x9F);
+}
+
+// Cuántos caracteres del principio no necesitan escape. Mira de ocho en ocho.
+qsizetype SinEscape(const char16_t* Texto, qsizetype Longitud) {
+    qsizetype I = 0;
+#if defined(__SSE2__)
+    const __m128i Comillas = _mm_set1_epi16(u'"');
+    const __m128i Barra = _mm_set1_epi16(u'\\');
+    const __m128i UltimoC0 = _mm_set1_epi16(0x1F);
+    const __m128i Del = _mm_set1_epi16(0x7F);
+    const __m128i AnchoC1 = _mm_set1_epi16(0x21); // DEL y C1: 0x7F-0x9F
+    const __m128i Cero = _mm_setzero_si128();
+    for (; I + 8 <= Longitud; I += 8) {
+        const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Texto + I));
+        __m128i Escape = _mm_or_si128(_mm_cmpeq_epi16(C, Comillas), _mm_cmpeq_epi16(C, Barra));
+        // a - b con saturación es distinto de cero solo si a > b.
+        Escape =
+            _mm_or_si128(Escape, _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(UltimoC0, C), Cero),
+                                               _mm_set1_epi16(-1)));
+        Escape = _mm_or_si128(
+            Escape,
+            _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(AnchoC1, _mm_sub_epi16(C, Del)), Cero),
+                          _mm_set1_epi16(-1)));
+        if (_mm_movemask_epi8(Escape) != 0)
+            break;
+    }
+#endif
+    while (I < Longitud && !NecesitaEscape(Texto[I]))
+        ++I;
+    return I;
 }
 
 } // namespace
@@ -131,10 +165,15 @@ void TExportaJson::CierraObjeto() {
 
 // El nombre de un miembro del objeto abierto, tras la coma del anterior.
 void TExportaJson::Miembro(QStringView Nombre) {
-    if (!FPrimerMiembro)
-        FSalida << u',';
+    const qsizetype Coma = FPrimerMiembro ? 0 : 1;
+    char16_t* Destino = FSalida.Texto().Hueco(Coma + Nombre.size() + 3);
+    if (Coma)
+        *Destino++ = u',';
+    *Destino++ = u'"';
+    Destino = std::copy(Nombre.utf16(), Nombre.utf16() + Nombre.size(), Destino);
+    *Destino++ = u'"';
+    *Destino = u':';
     FPrimerMiembro = false;
-    FSalida << u'"' << Nombre << u"\":";
 }
 
 // Cuentas y movimientos, uno por línea.
@@ -146,25 +185,26 @@ void TExportaJson::SeparaElemento(bool& Primero) {
 // Entre comillas, con comillas, barras y caracteres de control (C0, DEL y C1) escapados.
 void TExportaJson::Texto(QStringView Valor) {
     static const char Hex[] = "0123456789abcdef";
-    QString& Destino = FSalida.Texto();
+    TBufferTexto& Destino = FSalida.Texto();
     Destino += u'"';
-    qsizetype Tramo = 0; // lo que va sin escapar se copia de una vez
-    for (qsizetype I = 0; I < Valor.size(); ++I) {
-        const char16_t U = Valor[I].unicode();
-        if (!NecesitaEscape(U))
-            continue;
-        Destino += Valor.mid(Tramo, I - Tramo);
-        Tramo = I + 1;
+    const auto* Caracteres = reinterpret_cast<const char16_t*>(Valor.data());
+    qsizetype I = 0;
+    while (true) { // lo que va sin escapar se copia de una vez
+        const qsizetype Tramo = SinEscape(Caracteres + I, Valor.size() - I);
+        Destino.Agrega(Caracteres + I, Tramo);
+        I += Tramo;
+        if (I == Valor.size())
+            break;
+        const char16_t U = Caracteres[I++];
         if (U == u'"' || U == u'\\') {
             Destino += u'\\';
-            Destino += QChar(U);
+            Destino += U;
         } else {
             Destino += u"\\u00";
-            Destino += QLatin1Char(Hex[U >> 4]);
-            Destino += QLatin1Char(Hex[U & 0xF]);
+            Destino += static_cast<char16_t>(Hex[U >> 4]);
+            Destino += static_cast<char16_t>(Hex[U & 0xF]);
         }
     }
-    Destino += Valor.mid(Tramo);
     Destino += u'"';
 }
 

@@ -52,12 +52,9 @@ private:
 
 // El mediodía de Greenwich del día: es el mismo día en cualquier huso horario de
 // Europa y América, y OFX pide fecha y hora.
-QString FechaOfx(const QDate& Fecha) {
-    QString Texto;
-    Texto.reserve(25);
-    AgregaFechaSeguida(Texto, Fecha);
-    Texto += u"120000.000[0:GMT]";
-    return Texto;
+void AgregaFechaOfx(TBufferTexto& Destino, const QDate& Fecha) {
+    AgregaFechaSeguida(Destino, Fecha);
+    Destino += "120000.000[0:GMT]";
 }
 
 // La primera fecha válida; 1 de enero de 1970 si ninguna lo es (OFX exige una).
@@ -78,20 +75,20 @@ QStringView SinCerosDelante(QStringView Texto) {
 }
 
 // Escapa lo que va desde Desde: "&", "<" y ">" como entidades.
-void EscapaDesde(QString& Destino, qsizetype Desde) {
-    const QStringView Valor = QStringView(Destino).mid(Desde);
+void EscapaDesde(TBufferTexto& Destino, qsizetype Desde) {
+    const QStringView Valor = Destino.Vista().mid(Desde);
     const auto Especial = [](QChar C) { return C == u'&' || C == u'<' || C == u'>'; };
     if (std::none_of(Valor.begin(), Valor.end(), Especial))
         return;
     const QString Original = Valor.toString();
-    Destino.truncate(Desde);
+    Destino.Corta(Desde);
     for (QChar C : Original) {
         if (C == u'&')
-            Destino += u"&amp;";
+            Destino += "&amp;";
         else if (C == u'<')
-            Destino += u"&lt;";
+            Destino += "&lt;";
         else if (C == u'>')
-            Destino += u"&gt;";
+            Destino += "&gt;";
         else
             Destino += C;
     }
@@ -102,8 +99,7 @@ void EscapaDesde(QString& Destino, qsizetype Desde) {
 TExportaOfx::TExportaOfx(QIODevice& Destino, TVersionOfx Version, const QDateTime& Ahora)
     : FSalida(Destino, Version == TVersionOfx::Xml211 ? TSalidaTexto::TJuego::Utf8
                                                       : TSalidaTexto::TJuego::Windows1252),
-      FVersion(Version),
-      FFinLinea(Version == TVersionOfx::Xml211 ? QStringLiteral("\n") : QStringLiteral("\r\n")),
+      FVersion(Version), FFinLinea(Version == TVersionOfx::Xml211 ? "\n" : "\r\n"),
       FAhora(Ahora.toUTC().toString(QStringLiteral("yyyyMMddHHmmss.zzz")) +
              QStringLiteral("[0:GMT]")) {}
 
@@ -126,7 +122,8 @@ void TExportaOfx::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) 
     const QDate Desde = PrimeraValida({C.FechaInicial.Valor, C.FechaFinal.Valor});
     FFechaFinal = PrimeraValida({C.FechaFinal.Valor, C.FechaInicial.Valor});
     Abre(u"STMTTRNRS");
-    Elemento(u"TRNUID", QString::number(++FCuentas));
+    AgregaEntero(AbreValor(u"TRNUID"), ++FCuentas);
+    CierraValor(u"TRNUID");
     Estado();
     Abre(u"STMTRS");
     Elemento(u"CURDEF", CodigoDivisa(C.Divisa));
@@ -137,20 +134,21 @@ void TExportaOfx::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) 
     Elemento(u"ACCTTYPE", u"CHECKING");
     Cierra(u"BANKACCTFROM");
     Abre(u"BANKTRANLIST");
-    Elemento(u"DTSTART", FechaOfx(Desde));
-    Elemento(u"DTEND", FechaOfx(FFechaFinal));
+    Fecha(u"DTSTART", Desde);
+    Fecha(u"DTEND", FFechaFinal);
 }
 
 void TExportaOfx::EscribeMovimiento(const TMovimiento& M) {
     FSaldo += M.Importe();
     Abre(u"STMTTRN");
-    Elemento(u"TRNTYPE", QString(TipoTransaccion(M.ConceptoComun, M.Debe)));
-    Elemento(u"DTPOSTED",
-             FechaOfx(PrimeraValida({M.FechaOperacion.Valor, M.FechaValor.Valor, FFechaFinal})));
+    AbreValor(u"TRNTYPE") += TipoTransaccion(M.ConceptoComun, M.Debe);
+    CierraValor(u"TRNTYPE");
+    Fecha(u"DTPOSTED", PrimeraValida({M.FechaOperacion.Valor, M.FechaValor.Valor, FFechaFinal}));
     if (M.FechaValor.Valor.isValid())
-        Elemento(u"DTAVAIL", FechaOfx(M.FechaValor.Valor));
-    Elemento(u"TRNAMT", TextoCentimos(M.Importe()));
-    Elemento(u"FITID", Fitid(FCodigoCuenta, M));
+        Fecha(u"DTAVAIL", M.FechaValor.Valor);
+    Importe(u"TRNAMT", M.Importe());
+    AgregaFitid(AbreValor(u"FITID"), FCodigoCuenta, M);
+    CierraValor(u"FITID");
     const QStringView Cheque = SinCerosDelante(M.Documento).left(LongitudCheque);
     if (!Cheque.trimmed().isEmpty())
         Elemento(u"CHECKNUM", Cheque);
@@ -162,8 +160,8 @@ void TExportaOfx::EscribeMovimiento(const TMovimiento& M) {
 void TExportaOfx::AcabaCuenta(const TCuentaLeida* Leida) {
     Cierra(u"BANKTRANLIST");
     Abre(u"LEDGERBAL");
-    Elemento(u"BALAMT", TextoCentimos(Leida ? SaldoFinalCuenta(*Leida) : FSaldo));
-    Elemento(u"DTASOF", FechaOfx(FFechaFinal));
+    Importe(u"BALAMT", Leida ? SaldoFinalCuenta(*Leida) : FSaldo);
+    Fecha(u"DTASOF", FFechaFinal);
     Cierra(u"LEDGERBAL");
     Cierra(u"STMTRS");
     Cierra(u"STMTTRNRS");
@@ -179,7 +177,8 @@ QString TExportaOfx::Fallo() const {
     return FSalida.Fallo() ? QStringLiteral("la escritura se cortó") : QString();
 }
 
-QString TExportaOfx::Fitid(const QString& CodigoCuenta, const TMovimiento& M) {
+void TExportaOfx::AgregaFitid(TBufferTexto& Destino, const QString& CodigoCuenta,
+                              const TMovimiento& M) {
     TResumen Resumen;
     for (QStringView Campo :
          {QStringView(CodigoCuenta), QStringView(M.Oficina), QStringView(M.FechaOperacion.Original),
@@ -191,34 +190,31 @@ QString TExportaOfx::Fitid(const QString& CodigoCuenta, const TMovimiento& M) {
     for (const QString& Concepto : M.Conceptos)
         Resumen.Agrega(Concepto);
     static const char Hex[] = "0123456789abcdef";
-    QString Texto;
-    Texto.reserve(28);
-    AgregaEntero(Texto, M.Posicion);
-    Texto += u'-';
+    AgregaEntero(Destino, M.Posicion);
+    Destino += u'-';
     for (int Bits = 60; Bits >= 0; Bits -= 4)
-        Texto += QLatin1Char(Hex[(Resumen.Valor() >> Bits) & 0xF]);
-    return Texto;
+        Destino += static_cast<char16_t>(Hex[(Resumen.Valor() >> Bits) & 0xF]);
 }
 
-QLatin1StringView TExportaOfx::TipoTransaccion(QStringView ConceptoComun, bool Debe) {
+std::string_view TExportaOfx::TipoTransaccion(QStringView ConceptoComun, bool Debe) {
     for (const TTipoConcepto& Tipo : TiposConcepto) {
-        if (ConceptoComun == QLatin1String(Tipo.Concepto))
-            return QLatin1StringView(Debe ? Tipo.Debe : Tipo.Haber);
+        if (ConceptoComun == QLatin1StringView(Tipo.Concepto))
+            return Debe ? Tipo.Debe : Tipo.Haber;
     }
-    return QLatin1StringView(Debe ? "DEBIT" : "CREDIT");
+    return Debe ? "DEBIT" : "CREDIT";
 }
 
 void TExportaOfx::EscribeCabeceraFichero() {
     if (FVersion == TVersionOfx::Xml211) {
-        FSalida << QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-                                 "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" "
-                                 "OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>\n");
+        FSalida << std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                                    "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" "
+                                    "OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>\n");
         return;
     }
     for (const char* Linea :
          {"OFXHEADER:100", "DATA:OFXSGML", "VERSION:102", "SECURITY:NONE", "ENCODING:USASCII",
           "CHARSET:1252", "COMPRESSION:NONE", "OLDFILEUID:NONE", "NEWFILEUID:NONE", ""})
-        FSalida << QLatin1String(Linea) << FFinLinea;
+        FSalida << std::string_view(Linea) << FFinLinea;
 }
 
 void TExportaOfx::Abre(QStringView Etiqueta) {
@@ -229,12 +225,33 @@ void TExportaOfx::Cierra(QStringView Etiqueta) {
     FSalida << u"</" << Etiqueta << u'>' << FFinLinea;
 }
 
-// Un elemento con valor: en SGML sin etiqueta de cierre.
+// Un elemento con texto, limpio y escapado.
 void TExportaOfx::Elemento(QStringView Etiqueta, QStringView Valor) {
+    TBufferTexto& Destino = AbreValor(Etiqueta);
+    const qsizetype Desde = Destino.Tamano();
+    AgregaLimpio(Destino, Valor);
+    EscapaDesde(Destino, Desde);
+    CierraValor(Etiqueta);
+}
+
+void TExportaOfx::Fecha(QStringView Etiqueta, const QDate& Valor) {
+    AgregaFechaOfx(AbreValor(Etiqueta), Valor);
+    CierraValor(Etiqueta);
+}
+
+void TExportaOfx::Importe(QStringView Etiqueta, qint64 Centimos) {
+    AgregaCentimos(AbreValor(Etiqueta), Centimos);
+    CierraValor(Etiqueta);
+}
+
+// La etiqueta de un elemento con valor; el valor se escribe a continuación.
+TBufferTexto& TExportaOfx::AbreValor(QStringView Etiqueta) {
     FSalida << u'<' << Etiqueta << u'>';
-    const qsizetype Desde = FSalida.Texto().size();
-    AgregaLimpio(FSalida.Texto(), Valor);
-    EscapaDesde(FSalida.Texto(), Desde);
+    return FSalida.Texto();
+}
+
+// Tras el valor: en SGML, sin etiqueta de cierre.
+void TExportaOfx::CierraValor(QStringView Etiqueta) {
     if (FVersion == TVersionOfx::Xml211)
         FSalida << u"</" << Etiqueta << u'>';
     FSalida << FFinLinea;
@@ -251,18 +268,18 @@ void TExportaOfx::Estado() {
 // MEMO: los demás conceptos, con el primero entero delante si no cupo en NAME.
 void TExportaOfx::NombreYNota(const TMovimiento& M) {
     qsizetype Primero = 0;
-    FNombre.resize(0);
-    while (Primero < M.Conceptos.size() && FNombre.isEmpty())
+    FNombre.Vacia();
+    while (Primero < M.Conceptos.size() && FNombre.Vacio())
         AgregaLimpio(FNombre, M.Conceptos[Primero++]);
-    const bool DeConcepto = !FNombre.isEmpty();
+    const bool DeConcepto = !FNombre.Vacio();
     if (!DeConcepto)
         AgregaLimpio(FNombre, M.Referencia2);
-    if (!FNombre.isEmpty())
-        Elemento(u"NAME", QStringView(FNombre).left(LongitudNombre));
-    const bool Cortado = FNombre.size() > LongitudNombre;
-    FNota.resize(0);
+    if (!FNombre.Vacio())
+        Elemento(u"NAME", FNombre.Vista().left(LongitudNombre));
+    const bool Cortado = FNombre.Tamano() > LongitudNombre;
+    FNota.Vacia();
     if (DeConcepto)
         AgregaConceptos(FNota, M.Conceptos, Cortado ? Primero - 1 : Primero);
-    if (!FNota.isEmpty())
-        Elemento(u"MEMO", QStringView(FNota).left(LongitudNota));
+    if (!FNota.Vacio())
+        Elemento(u"MEMO", FNota.Vista().left(LongitudNota));
 }

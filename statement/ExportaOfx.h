@@ -29,26 +29,31 @@ public:
     QString Fallo() const override;
 
     // El identificador de la transacción de un movimiento de la cuenta.
-    static QString Fitid(const QString& CodigoCuenta, const TMovimiento& Movimiento);
+    static void AgregaFitid(TBufferTexto& Destino, const QString& CodigoCuenta,
+                            const TMovimiento& Movimiento);
     // El tipo de transacción según el concepto común y el signo.
-    static QLatin1StringView TipoTransaccion(QStringView ConceptoComun, bool Debe);
+    static std::string_view TipoTransaccion(QStringView ConceptoComun, bool Debe);
 
 private:
     void EscribeCabeceraFichero();
     void Abre(QStringView Etiqueta);
     void Cierra(QStringView Etiqueta);
     void Elemento(QStringView Etiqueta, QStringView Valor);
+    void Fecha(QStringView Etiqueta, const QDate& Valor);
+    void Importe(QStringView Etiqueta, qint64 Centimos);
+    TBufferTexto& AbreValor(QStringView Etiqueta);
+    void CierraValor(QStringView Etiqueta);
     void Estado();
     void NombreYNota(const TMovimiento& Movimiento);
 
     TSalidaTexto FSalida;
     TVersionOfx FVersion;
-    QString FFinLinea;
+    std::string_view FFinLinea;
     QString FAhora;
     int FCuentas = 0;
     QString FCodigoCuenta;
-    QDate FFechaFinal; // la fecha del saldo contable
-    qint64 FSaldo = 0; // el inicial más los movimientos escritos
-    QString FNombre;   // los de cada movimiento, sin pedir memoria cada vez
-    QString FNota;
+    QDate FFechaFinal;    // la fecha del saldo contable
+    qint64 FSaldo = 0;    // el inicial más los movimientos escritos
+    TBufferTexto FNombre; // los de cada movimiento, sin pedir memoria cada vez
+    TBufferTexto FNota;
 };

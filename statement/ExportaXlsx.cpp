@@ -1,5 +1,6 @@
 #include "ExportaXlsx.h"
 
+#include "Codificacion.h"
 #include "Divisas.h"
 #include "ExportaCsv.h"
 #include "TextosExportacion.h"
@@ -31,10 +32,6 @@ constexpr double Anchos[NumColumnas] = {22, 12, 12, 8, 9, 9, 15, 12, 14, 18, 60,
 
 // Filas que siguen a la tabla como mucho sin contar las diferencias.
 constexpr int FilasPie = 8;
-
-QByteArray Utf8(const QString& Texto) {
-    return Texto.toUtf8();
-}
 
 } // namespace
 
@@ -72,7 +69,7 @@ void TExportaXlsx::EmpiezaCuenta(const TCabeceraCuenta& Cabecera, const TCuentaP
                      .arg(FCuenta);
         return;
     }
-    FHoja = workbook_add_worksheet(FLibro, Utf8(NombreHoja(Cabecera)).constData());
+    FHoja = workbook_add_worksheet(FLibro, NombreHoja(Cabecera).toUtf8().constData());
     if (!FHoja) {
         FFallo = QStringLiteral("no se pudo añadir la hoja de la cuenta %1").arg(FCuenta);
         return;
@@ -96,14 +93,16 @@ void TExportaXlsx::EscribeMovimiento(const TMovimiento& M) {
     Texto(FFila, ColCuenta, FCuenta);
     Fecha(FFila, ColFechaOperacion, M.FechaOperacion);
     Fecha(FFila, ColFechaValor, M.FechaValor);
-    Texto(FFila, ColOficina, TextoLimpio(M.Oficina));
-    Texto(FFila, ColConceptoComun, TextoLimpio(M.ConceptoComun));
-    Texto(FFila, ColConceptoPropio, TextoLimpio(M.ConceptoPropio));
+    Limpio(FFila, ColOficina, M.Oficina);
+    Limpio(FFila, ColConceptoComun, M.ConceptoComun);
+    Limpio(FFila, ColConceptoPropio, M.ConceptoPropio);
     Importe(FFila, ColImporte, M.Importe());
-    Texto(FFila, ColDocumento, TextoLimpio(M.Documento));
-    Texto(FFila, ColReferencia1, TextoLimpio(M.Referencia1));
-    Texto(FFila, ColReferencia2, TextoLimpio(M.Referencia2));
-    Texto(FFila, ColConceptos, UneConceptos(M.Conceptos));
+    Limpio(FFila, ColDocumento, M.Documento);
+    Limpio(FFila, ColReferencia1, M.Referencia1);
+    Limpio(FFila, ColReferencia2, M.Referencia2);
+    FLimpio.Vacia();
+    AgregaConceptos(FLimpio, M.Conceptos);
+    Texto(FFila, ColConceptos, FLimpio.Vista());
     Texto(FFila, ColDivisa, FDivisa);
     Importe(FFila, ColSaldo, FSaldo);
     ++FFila;
@@ -162,7 +161,7 @@ void TExportaXlsx::EscribeCabecera(const TCabeceraCuenta& C, const TCuentaPrevia
     Texto(0, 0, QStringLiteral("Cuenta"), FNegrita);
     Texto(0, 1, FCuenta);
     Texto(0, 3, QStringLiteral("Titular"), FNegrita);
-    Texto(0, 4, TextoLimpio(C.Nombre));
+    Limpio(0, 4, C.Nombre);
     Texto(1, 0, QStringLiteral("Desde"), FNegrita);
     Fecha(1, 1, C.FechaInicial);
     Texto(1, 3, QStringLiteral("Hasta"), FNegrita);
@@ -206,15 +205,24 @@ void TExportaXlsx::EscribeTextos(const QString& Titulo, const QStringList& Texto
     for (const QString& Linea : Textos) {
         if (FFila >= LXW_ROW_MAX)
             return;
-        Texto(FFila++, 1, TextoLimpio(Linea));
+        Limpio(FFila++, 1, Linea);
     }
 }
 
-void TExportaXlsx::Texto(int Fila, int Columna, const QString& Valor, lxw_format* Formato) {
+void TExportaXlsx::Texto(int Fila, int Columna, QStringView Valor, lxw_format* Formato) {
     if (Valor.isEmpty())
         return;
-    worksheet_write_string(FHoja, Fila, Columna, Utf8(Valor).constData(), Formato);
+    FUtf8.clear();
+    AnadeUtf8(Valor, FUtf8);
+    worksheet_write_string(FHoja, Fila, Columna, FUtf8.c_str(), Formato);
     MarcaFila(Fila);
+}
+
+// El texto sin controles ni blancos a los lados.
+void TExportaXlsx::Limpio(int Fila, int Columna, QStringView Valor) {
+    FLimpio.Vacia();
+    AgregaLimpio(FLimpio, Valor);
+    Texto(Fila, Columna, FLimpio.Vista());
 }
 
 // Los céntimos pasan a número de la hoja solo aquí: su división entre cien es el número
@@ -231,7 +239,7 @@ void TExportaXlsx::Numero(int Fila, int Columna, qint64 Valor) {
 // Una fecha válida como fecha de la hoja; otra, con sus seis caracteres.
 void TExportaXlsx::Fecha(int Fila, int Columna, const TFecha& Valor) {
     if (!Valor.Valor.isValid()) {
-        Texto(Fila, Columna, TextoLimpio(Valor.Original));
+        Limpio(Fila, Columna, Valor.Original);
         return;
     }
     lxw_datetime Dia{};

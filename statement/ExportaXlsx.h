@@ -1,8 +1,10 @@
 #pragma once
 
+#include "BufferTexto.h"
 #include "Exportador.h"
 
 #include <QSet>
+#include <string>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -38,7 +40,8 @@ private:
     void EscribeCabecera(const TCabeceraCuenta& Cabecera, const TCuentaPrevia* Previa);
     void EscribeTotales(const TCuentaLeida& Leida);
     void EscribeTextos(const QString& Titulo, const QStringList& Textos);
-    void Texto(int Fila, int Columna, const QString& Valor, lxw_format* Formato = nullptr);
+    void Texto(int Fila, int Columna, QStringView Valor, lxw_format* Formato = nullptr);
+    void Limpio(int Fila, int Columna, QStringView Valor);
     void Importe(int Fila, int Columna, qint64 Centimos);
     void Numero(int Fila, int Columna, qint64 Valor);
     void Fecha(int Fila, int Columna, const TFecha& Valor);
@@ -57,4 +60,6 @@ private:
     int FFila = 0; // la siguiente que se escribe
     QList<int> FUltimasFilas;
     QString FFallo;
+    TBufferTexto FLimpio; // el texto de cada celda, sin pedir memoria cada vez
+    std::string FUtf8;
 };

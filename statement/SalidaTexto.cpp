@@ -1,5 +1,7 @@
 #include "SalidaTexto.h"
 
+#include "Codificacion.h"
+
 namespace {
 
 constexpr qsizetype TamanoVolcado = 256 * 1024;
@@ -22,27 +24,11 @@ char ByteWindows1252(char16_t C) {
 
 } // namespace
 
-TSalidaTexto::TSalidaTexto(QIODevice& Destino, TJuego Juego) : FDestino(Destino), FJuego(Juego) {
-    FTexto.reserve(TamanoVolcado + 4096);
-}
+TSalidaTexto::TSalidaTexto(QIODevice& Destino, TJuego Juego)
+    : FDestino(Destino), FJuego(Juego), FTexto(TamanoVolcado + 4096) {}
 
 TSalidaTexto::~TSalidaTexto() {
     Vuelca();
-}
-
-TSalidaTexto& TSalidaTexto::operator<<(QStringView Texto) {
-    FTexto += Texto;
-    return *this;
-}
-
-TSalidaTexto& TSalidaTexto::operator<<(QLatin1StringView Texto) {
-    FTexto += Texto;
-    return *this;
-}
-
-TSalidaTexto& TSalidaTexto::operator<<(QChar C) {
-    FTexto += C;
-    return *this;
 }
 
 void TSalidaTexto::EscribeBytes(QByteArrayView Bytes) {
@@ -52,26 +38,28 @@ void TSalidaTexto::EscribeBytes(QByteArrayView Bytes) {
 }
 
 void TSalidaTexto::VuelcaSiLleno() {
-    if (FTexto.size() >= TamanoVolcado)
+    if (FTexto.Tamano() >= TamanoVolcado)
         Vuelca();
 }
 
 void TSalidaTexto::Vuelca() {
-    if (FTexto.isEmpty())
+    if (FTexto.Vacio())
         return;
-    const QByteArray Bytes = Codifica();
-    FTexto.resize(0); // conserva la reserva
-    if (FDestino.write(Bytes) != Bytes.size())
+    Codifica();
+    FTexto.Vacia(); // conserva la memoria
+    if (FDestino.write(FBytes.data(), static_cast<qint64>(FBytes.size())) !=
+        static_cast<qint64>(FBytes.size()))
         FFallo = true;
 }
 
-QByteArray TSalidaTexto::Codifica() const {
-    if (FJuego == TJuego::Utf8)
-        return FTexto.toUtf8();
-    QByteArray Bytes(FTexto.size(), Qt::Uninitialized);
-    const auto* Origen = reinterpret_cast<const char16_t*>(FTexto.constData());
-    char* Destino = Bytes.data();
-    for (qsizetype I = 0; I < FTexto.size(); ++I)
-        Destino[I] = Origen[I] < 0x80 ? static_cast<char>(Origen[I]) : ByteWindows1252(Origen[I]);
-    return Bytes;
+void TSalidaTexto::Codifica() {
+    FBytes.clear();
+    if (FJuego == TJuego::Utf8) {
+        AnadeUtf8(FTexto.Vista(), FBytes);
+        return;
+    }
+    FBytes.resize(static_cast<size_t>(FTexto.Tamano()));
+    const char16_t* Origen = FTexto.Datos();
+    for (size_t I = 0; I < FBytes.size(); ++I)
+        FBytes[I] = Origen[I] < 0x80 ? static_cast<char>(Origen[I]) : ByteWindows1252(Origen[I]);
 }

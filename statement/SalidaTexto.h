@@ -1,7 +1,9 @@
 #pragma once
 
+#include "BufferTexto.h"
+
 #include <QIODevice>
-#include <QString>
+#include <string>
 
 // Texto que se escribe en un dispositivo a trozos grandes, en UTF-8 o en Windows-1252
 // (lo que no cabe en Windows-1252 sale como '?'). Recuerda si alguna escritura falló.
@@ -15,10 +17,19 @@ public:
     TSalidaTexto& operator=(const TSalidaTexto&) = delete;
 
     // El texto pendiente, para ir añadiendo; se vuelca solo al crecer.
-    QString& Texto() { return FTexto; }
-    TSalidaTexto& operator<<(QStringView Texto);
-    TSalidaTexto& operator<<(QLatin1StringView Texto);
-    TSalidaTexto& operator<<(QChar C);
+    TBufferTexto& Texto() { return FTexto; }
+    TSalidaTexto& operator<<(QStringView Texto) {
+        FTexto += Texto;
+        return *this;
+    }
+    TSalidaTexto& operator<<(std::string_view Ascii) {
+        FTexto += Ascii;
+        return *this;
+    }
+    TSalidaTexto& operator<<(char16_t C) {
+        FTexto += C;
+        return *this;
+    }
     // Bytes tal cual (la marca de orden de bytes, por ejemplo), tras vaciar el texto.
     void EscribeBytes(QByteArrayView Bytes);
     // Vuelca si ya hay bastante texto pendiente.
@@ -27,10 +38,11 @@ public:
     bool Fallo() const { return FFallo; }
 
 private:
-    QByteArray Codifica() const;
+    void Codifica();
 
     QIODevice& FDestino;
     TJuego FJuego;
-    QString FTexto;
+    TBufferTexto FTexto;
+    std::string FBytes; // el texto pendiente ya codificado, al volcarlo
     bool FFallo = false;
 };

@@ -24,14 +24,14 @@ char16_t* EscribeCifras(char16_t* Fin, quint64 Valor, int Minimo) {
     return Fin;
 }
 
-void AgregaCifras(QString& Destino, quint64 Valor, int Minimo) {
+void AgregaCifras(TBufferTexto& Destino, quint64 Valor, int Minimo) {
     char16_t Cifras[24];
     const char16_t* Inicio = EscribeCifras(Cifras + 24, Valor, Minimo);
-    Destino.append(reinterpret_cast<const QChar*>(Inicio), Cifras + 24 - Inicio);
+    Destino.Agrega(Inicio, Cifras + 24 - Inicio);
 }
 
 // La fecha con sus partes en el orden dado y el separador entre ellas (ninguno si nulo).
-void AgregaPartes(QString& Destino, const QDate& Fecha, QChar Separador, bool AnoPrimero) {
+void AgregaPartes(TBufferTexto& Destino, const QDate& Fecha, char16_t Separador, bool AnoPrimero) {
     int Ano = 0, Mes = 0, Dia = 0;
     Fecha.getDate(&Ano, &Mes, &Dia);
     const int Partes[3] = {AnoPrimero ? Ano : Dia, Mes, AnoPrimero ? Dia : Ano};
@@ -40,108 +40,102 @@ void AgregaPartes(QString& Destino, const QDate& Fecha, QChar Separador, bool An
     char16_t* Inicio = Texto + 32;
     for (int I = 2; I >= 0; --I) {
         Inicio = EscribeCifras(Inicio, static_cast<quint64>(Partes[I]), Minimos[I]);
-        if (I > 0 && !Separador.isNull())
-            *--Inicio = Separador.unicode();
+        if (I > 0 && Separador != 0)
+            *--Inicio = Separador;
     }
-    Destino.append(reinterpret_cast<const QChar*>(Inicio), Texto + 32 - Inicio);
+    Destino.Agrega(Inicio, Texto + 32 - Inicio);
 }
 
 } // namespace
 
 // Lo mismo que cambiar los controles por blancos y recortar, sin copia intermedia.
-void AgregaLimpio(QString& Destino, QStringView Texto) {
+void AgregaLimpio(TBufferTexto& Destino, QStringView Texto) {
     qsizetype Inicio = 0;
     qsizetype Fin = Texto.size();
     while (Inicio < Fin && SeQuitaDeLosLados(Texto[Inicio]))
         ++Inicio;
     while (Fin > Inicio && SeQuitaDeLosLados(Texto[Fin - 1]))
         --Fin;
-    const QStringView Limpio = Texto.mid(Inicio, Fin - Inicio);
-    qsizetype Control = 0;
-    while (Control < Limpio.size() && !EsControl(Limpio[Control].unicode()))
-        ++Control;
-    const qsizetype Desde = Destino.size();
-    Destino += Limpio;
-    if (Control == Limpio.size())
-        return;
-    QChar* Agregado = Destino.data() + Desde;
-    for (qsizetype I = Control; I < Limpio.size(); ++I) {
-        if (EsControl(Agregado[I].unicode()))
-            Agregado[I] = QLatin1Char(' ');
+    const qsizetype Desde = Destino.Tamano();
+    Destino += Texto.mid(Inicio, Fin - Inicio);
+    char16_t* Agregado = Destino.Datos() + Desde;
+    for (qsizetype I = 0; I < Fin - Inicio; ++I) {
+        if (EsControl(Agregado[I]))
+            Agregado[I] = u' ';
     }
 }
 
 QString TextoLimpio(QStringView Texto) {
-    QString Limpio;
+    TBufferTexto Limpio;
     AgregaLimpio(Limpio, Texto);
-    return Limpio;
+    return Limpio.ComoQString();
 }
 
-void AgregaConceptos(QString& Destino, const QStringList& Conceptos, qsizetype Desde) {
+void AgregaConceptos(TBufferTexto& Destino, const QStringList& Conceptos, qsizetype Desde) {
     bool Primero = true;
     for (qsizetype I = Desde; I < Conceptos.size(); ++I) {
         const QString& Concepto = Conceptos[I];
-        const qsizetype Antes = Destino.size();
+        const qsizetype Antes = Destino.Tamano();
         if (!Primero)
-            Destino += QLatin1String(" | ");
-        const qsizetype Desde = Destino.size();
+            Destino += " | ";
+        const qsizetype Desde = Destino.Tamano();
         AgregaLimpio(Destino, Concepto);
-        if (Destino.size() == Desde)
-            Destino.truncate(Antes); // vacío una vez limpio
+        if (Destino.Tamano() == Desde)
+            Destino.Corta(Antes); // vacío una vez limpio
         else
             Primero = false;
     }
 }
 
 QString UneConceptos(const QStringList& Conceptos) {
-    QString Unidos;
+    TBufferTexto Unidos;
     AgregaConceptos(Unidos, Conceptos);
-    return Unidos;
+    return Unidos.ComoQString();
 }
 
-void AgregaCentimos(QString& Destino, qint64 Centimos, QChar Separador) {
+void AgregaCentimos(TBufferTexto& Destino, qint64 Centimos, char16_t Separador) {
     const quint64 Absoluto =
         Centimos < 0 ? 0 - static_cast<quint64>(Centimos) : static_cast<quint64>(Centimos);
     char16_t Texto[32];
     char16_t* Inicio = EscribeCifras(Texto + 32, Absoluto % 100, 2);
-    *--Inicio = Separador.unicode();
+    *--Inicio = Separador;
     Inicio = EscribeCifras(Inicio, Absoluto / 100, 1);
     if (Centimos < 0)
         *--Inicio = u'-';
-    Destino.append(reinterpret_cast<const QChar*>(Inicio), Texto + 32 - Inicio);
+    Destino.Agrega(Inicio, Texto + 32 - Inicio);
 }
 
-QString TextoCentimos(qint64 Centimos, QChar Separador) {
-    QString Texto;
+QString TextoCentimos(qint64 Centimos, char16_t Separador) {
+    TBufferTexto Texto;
     AgregaCentimos(Texto, Centimos, Separador);
-    return Texto;
+    return Texto.ComoQString();
 }
 
-void AgregaEntero(QString& Destino, qint64 Valor) {
+void AgregaEntero(TBufferTexto& Destino, qint64 Valor) {
     if (Valor < 0)
-        Destino += QLatin1Char('-');
+        Destino += u'-';
     AgregaCifras(Destino, Valor < 0 ? 0 - static_cast<quint64>(Valor) : static_cast<quint64>(Valor),
                  1);
 }
 
-void AgregaFechaDiaMesAno(QString& Destino, const TFecha& Fecha) {
+void AgregaFechaDiaMesAno(TBufferTexto& Destino, const TFecha& Fecha) {
     if (!Fecha.Valor.isValid())
         return AgregaLimpio(Destino, Fecha.Original);
-    AgregaPartes(Destino, Fecha.Valor, QLatin1Char('/'), false);
+    AgregaPartes(Destino, Fecha.Valor, u'/', false);
 }
 
 QString FechaDiaMesAno(const TFecha& Fecha) {
-    QString Texto;
+    TBufferTexto Texto;
     AgregaFechaDiaMesAno(Texto, Fecha);
-    return Texto;
+    return Texto.ComoQString();
 }
 
-void AgregaFechaIso(QString& Destino, const QDate& Fecha) {
-    AgregaPartes(Destino, Fecha, QLatin1Char('-'), true);
+void AgregaFechaIso(TBufferTexto& Destino, const QDate& Fecha) {
+    AgregaPartes(Destino, Fecha, u'-', true);
 }
 
-void AgregaFechaSeguida(QString& Destino, const QDate& Fecha) {
-    AgregaPartes(Destino, Fecha, QChar(), true);
+void AgregaFechaSeguida(TBufferTexto& Destino, const QDate& Fecha) {
+    AgregaPartes(Destino, Fecha, 0, true);
 }
 
 qint64 SaldoFinalCuenta(const TCuentaLeida& Cuenta) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BufferTexto.h"
 #include "DatosExtracto.h"
 
 #include <QString>
@@ -13,24 +14,24 @@
 // El texto sin caracteres de control (C0, DEL, C1 ni U+FFFE/U+FFFF, que rompen XML y
 // desbaratan una hoja de cálculo), cambiados por blancos, y sin blancos a los lados.
 QString TextoLimpio(QStringView Texto);
-void AgregaLimpio(QString& Destino, QStringView Texto);
+void AgregaLimpio(TBufferTexto& Destino, QStringView Texto);
 
 // Los conceptos limpios (desde el de índice Desde), unidos con " | ".
 QString UneConceptos(const QStringList& Conceptos);
-void AgregaConceptos(QString& Destino, const QStringList& Conceptos, qsizetype Desde = 0);
+void AgregaConceptos(TBufferTexto& Destino, const QStringList& Conceptos, qsizetype Desde = 0);
 
 // Céntimos con signo: "-1234.56" con Separador '.', sin miles; nunca "-0.00".
-QString TextoCentimos(qint64 Centimos, QChar Separador = QLatin1Char('.'));
-void AgregaCentimos(QString& Destino, qint64 Centimos, QChar Separador = QLatin1Char('.'));
-void AgregaEntero(QString& Destino, qint64 Valor);
+QString TextoCentimos(qint64 Centimos, char16_t Separador = u'.');
+void AgregaCentimos(TBufferTexto& Destino, qint64 Centimos, char16_t Separador = u'.');
+void AgregaEntero(TBufferTexto& Destino, qint64 Valor);
 
 // DD/MM/AAAA; una fecha que no es válida, con sus seis caracteres tal como venían.
 QString FechaDiaMesAno(const TFecha& Fecha);
-void AgregaFechaDiaMesAno(QString& Destino, const TFecha& Fecha);
+void AgregaFechaDiaMesAno(TBufferTexto& Destino, const TFecha& Fecha);
 // AAAA-MM-DD (ISO 8601) de una fecha válida.
-void AgregaFechaIso(QString& Destino, const QDate& Fecha);
+void AgregaFechaIso(TBufferTexto& Destino, const QDate& Fecha);
 // AAAAMMDD de una fecha válida.
-void AgregaFechaSeguida(QString& Destino, const QDate& Fecha);
+void AgregaFechaSeguida(TBufferTexto& Destino, const QDate& Fecha);
 
 // El saldo final de una cuenta acabada: el de su registro 33, o sin él, el inicial menos
 // el debe más el haber de sus movimientos.
