@@ -17,7 +17,12 @@ public:
         Agrega(reinterpret_cast<const char16_t*>(Texto.data()), Texto.size());
         return *this;
     }
-    // Texto ASCII (los literales de cada formato).
+    // Los literales u"..."sv: su longitud se sabe al compilar.
+    TBufferTexto& operator+=(std::u16string_view Texto) {
+        Agrega(Texto.data(), static_cast<qsizetype>(Texto.size()));
+        return *this;
+    }
+    // Texto ASCII.
     TBufferTexto& operator+=(std::string_view Ascii) {
         char16_t* Destino = Hueco(static_cast<qsizetype>(Ascii.size()));
         for (char C : Ascii)

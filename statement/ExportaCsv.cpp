@@ -141,6 +141,6 @@ TBufferTexto& TExportaCsv::NuevoCampo() {
 }
 
 void TExportaCsv::AcabaFila() {
-    FSalida.Texto() += u"\r\n";
+    FSalida.Texto() += "\r\n";
     FPrimerCampo = true;
 }

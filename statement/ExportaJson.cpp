@@ -3,6 +3,8 @@
 #include "Divisas.h"
 #include "TextosExportacion.h"
 
+using namespace std::string_view_literals;
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,7 +21,7 @@ qsizetype SinEscape(const char16_t* Texto, qsizetype Longitud) {
 #if defined(__SSE2__)
     const __m128i Comillas = _mm_set1_epi16(u'"');
     const __m128i Barra = _mm_set1_epi16(u'\\');
-    const __m128i UltimoC0 = _mm_set1_epi16(0x1F);
+    const __m128i FinC0 = _mm_set1_epi16(0x20);
     const __m128i Del = _mm_set1_epi16(0x7F);
     const __m128i AnchoC1 = _mm_set1_epi16(0x21); // DEL y C1: 0x7F-0x9F
     const __m128i Cero = _mm_setzero_si128();
@@ -27,9 +29,8 @@ qsizetype SinEscape(const char16_t* Texto, qsizetype Longitud) {
         const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Texto + I));
         __m128i Escape = _mm_or_si128(_mm_cmpeq_epi16(C, Comillas), _mm_cmpeq_epi16(C, Barra));
         // a - b con saturación es distinto de cero solo si a > b.
-        Escape =
-            _mm_or_si128(Escape, _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(UltimoC0, C), Cero),
-                                               _mm_set1_epi16(-1)));
+        Escape = _mm_or_si128(Escape, _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(FinC0, C), Cero),
+                                                    _mm_set1_epi16(-1)));
         Escape = _mm_or_si128(
             Escape,
             _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(AnchoC1, _mm_sub_epi16(C, Del)), Cero),
@@ -50,35 +51,35 @@ TExportaJson::TExportaJson(QIODevice& Destino, const QString& NombreFichero)
 
 void TExportaJson::EmpiezaExtracto() {
     AbreObjeto();
-    Miembro(u"fichero");
+    Miembro(u"fichero"sv);
     Texto(FNombreFichero);
-    Miembro(u"cuentas");
+    Miembro(u"cuentas"sv);
     FSalida << u'[';
 }
 
 void TExportaJson::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) {
     SeparaElemento(FPrimeraCuenta);
     AbreObjeto();
-    Miembro(u"banco");
+    Miembro(u"banco"sv);
     TextoRecortado(C.Banco);
-    Miembro(u"oficina");
+    Miembro(u"oficina"sv);
     TextoRecortado(C.Oficina);
-    Miembro(u"cuenta");
+    Miembro(u"cuenta"sv);
     TextoRecortado(C.Cuenta);
-    Miembro(u"nombre");
+    Miembro(u"nombre"sv);
     TextoRecortado(C.Nombre);
-    Miembro(u"divisa");
+    Miembro(u"divisa"sv);
     TextoRecortado(CodigoDivisa(C.Divisa));
-    Miembro(u"fecha_inicial");
+    Miembro(u"fecha_inicial"sv);
     Fecha(C.FechaInicial.Valor);
-    Miembro(u"fecha_final");
+    Miembro(u"fecha_final"sv);
     Fecha(C.FechaFinal.Valor);
-    Miembro(u"saldo_inicial");
+    Miembro(u"saldo_inicial"sv);
     if (C.SaldoInicial)
         Centimos(*C.SaldoInicial);
     else
-        FSalida << u"null";
-    Miembro(u"movimientos");
+        FSalida << u"null"sv;
+    Miembro(u"movimientos"sv);
     FSalida << u'[';
     FPrimerMovimiento = true;
 }
@@ -86,64 +87,64 @@ void TExportaJson::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*)
 void TExportaJson::EscribeMovimiento(const TMovimiento& M) {
     SeparaElemento(FPrimerMovimiento);
     AbreObjeto();
-    Miembro(u"posicion");
+    Miembro(u"posicion"sv);
     Numero(M.Posicion);
-    Miembro(u"oficina");
+    Miembro(u"oficina"sv);
     TextoRecortado(M.Oficina);
-    Miembro(u"fecha_operacion");
+    Miembro(u"fecha_operacion"sv);
     Fecha(M.FechaOperacion.Valor);
-    Miembro(u"fecha_operacion_original");
+    Miembro(u"fecha_operacion_original"sv);
     Texto(M.FechaOperacion.Original);
-    Miembro(u"fecha_valor");
+    Miembro(u"fecha_valor"sv);
     Fecha(M.FechaValor.Valor);
-    Miembro(u"fecha_valor_original");
+    Miembro(u"fecha_valor_original"sv);
     Texto(M.FechaValor.Original);
-    Miembro(u"concepto_comun");
+    Miembro(u"concepto_comun"sv);
     TextoRecortado(M.ConceptoComun);
-    Miembro(u"concepto_propio");
+    Miembro(u"concepto_propio"sv);
     TextoRecortado(M.ConceptoPropio);
-    Miembro(u"importe");
+    Miembro(u"importe"sv);
     Centimos(M.Importe());
-    Miembro(u"documento");
+    Miembro(u"documento"sv);
     TextoRecortado(M.Documento);
-    Miembro(u"referencia1");
+    Miembro(u"referencia1"sv);
     TextoRecortado(M.Referencia1);
-    Miembro(u"referencia2");
+    Miembro(u"referencia2"sv);
     TextoRecortado(M.Referencia2);
-    Miembro(u"conceptos");
+    Miembro(u"conceptos"sv);
     Textos(M.Conceptos);
-    Miembro(u"equivalencia");
+    Miembro(u"equivalencia"sv);
     if (M.Equivalencia)
         Equivalencia(*M.Equivalencia);
     else
-        FSalida << u"null";
+        FSalida << u"null"sv;
     CierraObjeto();
     FSalida.VuelcaSiLleno();
 }
 
 void TExportaJson::AcabaCuenta(const TCuentaLeida* Leida) {
-    FSalida << u"\n]";
-    Miembro(u"totales");
+    FSalida << u"\n]"sv;
+    Miembro(u"totales"sv);
     if (Leida && Leida->Totales)
         Totales(*Leida->Totales);
     else
-        FSalida << u"null";
-    Miembro(u"diferencias");
+        FSalida << u"null"sv;
+    Miembro(u"diferencias"sv);
     Textos(Leida ? Leida->Diferencias : QStringList());
     CierraObjeto();
 }
 
 void TExportaJson::AcabaExtracto(const TFinExtracto& Fin, TCodificacion Codificacion) {
-    FSalida << u"\n]";
-    Miembro(u"codificacion");
+    FSalida << u"\n]"sv;
+    Miembro(u"codificacion"sv);
     Texto(NombreCodificacion(Codificacion));
-    Miembro(u"diferencias");
+    Miembro(u"diferencias"sv);
     Textos(Fin.Diferencias);
-    Miembro(u"error");
+    Miembro(u"error"sv);
     if (Fin.Error.Hay)
         Error(Fin.Error);
     else
-        FSalida << u"null";
+        FSalida << u"null"sv;
     CierraObjeto();
     FSalida << u'\n';
     FSalida.Vuelca();
@@ -164,21 +165,19 @@ void TExportaJson::CierraObjeto() {
 }
 
 // El nombre de un miembro del objeto abierto, tras la coma del anterior.
-void TExportaJson::Miembro(QStringView Nombre) {
-    const qsizetype Coma = FPrimerMiembro ? 0 : 1;
-    char16_t* Destino = FSalida.Texto().Hueco(Coma + Nombre.size() + 3);
-    if (Coma)
-        *Destino++ = u',';
-    *Destino++ = u'"';
-    Destino = std::copy(Nombre.utf16(), Nombre.utf16() + Nombre.size(), Destino);
-    *Destino++ = u'"';
-    *Destino = u':';
+void TExportaJson::Miembro(std::u16string_view Nombre) {
+    TBufferTexto& Destino = FSalida.Texto();
+    if (!FPrimerMiembro)
+        Destino += u',';
     FPrimerMiembro = false;
+    Destino += u'"';
+    Destino += Nombre;
+    Destino += "\":";
 }
 
 // Cuentas y movimientos, uno por línea.
 void TExportaJson::SeparaElemento(bool& Primero) {
-    FSalida << QStringView(Primero ? u"\n" : u",\n");
+    FSalida << (Primero ? u"\n"sv : u",\n"sv);
     Primero = false;
 }
 
@@ -200,7 +199,7 @@ void TExportaJson::Texto(QStringView Valor) {
             Destino += u'\\';
             Destino += U;
         } else {
-            Destino += u"\\u00";
+            Destino += "\\u00";
             Destino += static_cast<char16_t>(Hex[U >> 4]);
             Destino += static_cast<char16_t>(Hex[U & 0xF]);
         }
@@ -220,7 +219,7 @@ void TExportaJson::Numero(qint64 Valor) {
 
 void TExportaJson::Fecha(const QDate& Valor) {
     if (!Valor.isValid()) {
-        FSalida << u"null";
+        FSalida << u"null"sv;
         return;
     }
     FSalida << u'"';
@@ -240,38 +239,38 @@ void TExportaJson::Textos(const QStringList& Valores) {
 
 void TExportaJson::Equivalencia(const TEquivalencia& E) {
     AbreObjeto();
-    Miembro(u"divisa");
+    Miembro(u"divisa"sv);
     TextoRecortado(CodigoDivisa(E.Divisa));
-    Miembro(u"importe");
+    Miembro(u"importe"sv);
     Centimos(E.Centimos);
     CierraObjeto();
 }
 
 void TExportaJson::Totales(const TTotalesCuenta& T) {
     AbreObjeto();
-    Miembro(u"apuntes_debe");
+    Miembro(u"apuntes_debe"sv);
     Numero(T.ApuntesDebe);
-    Miembro(u"total_debe");
+    Miembro(u"total_debe"sv);
     Centimos(T.TotalDebe);
-    Miembro(u"apuntes_haber");
+    Miembro(u"apuntes_haber"sv);
     Numero(T.ApuntesHaber);
-    Miembro(u"total_haber");
+    Miembro(u"total_haber"sv);
     Centimos(T.TotalHaber);
-    Miembro(u"saldo_final");
+    Miembro(u"saldo_final"sv);
     Centimos(T.SaldoFinal);
     CierraObjeto();
 }
 
 void TExportaJson::Error(const TErrorCarga& E) {
     AbreObjeto();
-    Miembro(u"linea");
+    Miembro(u"linea"sv);
     Numero(E.Linea);
-    Miembro(u"campo");
+    Miembro(u"campo"sv);
     if (E.Campo.isEmpty())
-        FSalida << u"null";
+        FSalida << u"null"sv;
     else
         Texto(E.Campo);
-    Miembro(u"detalle");
+    Miembro(u"detalle"sv);
     Texto(E.Detalle);
     CierraObjeto();
 }

@@ -20,7 +20,7 @@ public:
 private:
     void AbreObjeto();
     void CierraObjeto();
-    void Miembro(QStringView Nombre);
+    void Miembro(std::u16string_view Nombre);
     void SeparaElemento(bool& Primero);
     void Texto(QStringView Valor);
     void TextoRecortado(QStringView Valor) { Texto(Valor.trimmed()); }

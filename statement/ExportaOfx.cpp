@@ -3,6 +3,8 @@
 #include "Divisas.h"
 #include "TextosExportacion.h"
 
+using namespace std::string_view_literals;
+
 #include <algorithm>
 
 namespace {
@@ -105,15 +107,15 @@ TExportaOfx::TExportaOfx(QIODevice& Destino, TVersionOfx Version, const QDateTim
 
 void TExportaOfx::EmpiezaExtracto() {
     EscribeCabeceraFichero();
-    Abre(u"OFX");
-    Abre(u"SIGNONMSGSRSV1");
-    Abre(u"SONRS");
+    Abre(u"OFX"sv);
+    Abre(u"SIGNONMSGSRSV1"sv);
+    Abre(u"SONRS"sv);
     Estado();
-    Elemento(u"DTSERVER", FAhora);
-    Elemento(u"LANGUAGE", u"SPA");
-    Cierra(u"SONRS");
-    Cierra(u"SIGNONMSGSRSV1");
-    Abre(u"BANKMSGSRSV1");
+    Elemento(u"DTSERVER"sv, FAhora);
+    Elemento(u"LANGUAGE"sv, u"SPA");
+    Cierra(u"SONRS"sv);
+    Cierra(u"SIGNONMSGSRSV1"sv);
+    Abre(u"BANKMSGSRSV1"sv);
 }
 
 void TExportaOfx::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) {
@@ -121,55 +123,55 @@ void TExportaOfx::EmpiezaCuenta(const TCabeceraCuenta& C, const TCuentaPrevia*) 
     FSaldo = C.SaldoInicial.value_or(0);
     const QDate Desde = PrimeraValida({C.FechaInicial.Valor, C.FechaFinal.Valor});
     FFechaFinal = PrimeraValida({C.FechaFinal.Valor, C.FechaInicial.Valor});
-    Abre(u"STMTTRNRS");
-    AgregaEntero(AbreValor(u"TRNUID"), ++FCuentas);
-    CierraValor(u"TRNUID");
+    Abre(u"STMTTRNRS"sv);
+    AgregaEntero(AbreValor(u"TRNUID"sv), ++FCuentas);
+    CierraValor(u"TRNUID"sv);
     Estado();
-    Abre(u"STMTRS");
-    Elemento(u"CURDEF", CodigoDivisa(C.Divisa));
-    Abre(u"BANKACCTFROM");
-    Elemento(u"BANKID", C.Banco);
-    Elemento(u"BRANCHID", C.Oficina);
-    Elemento(u"ACCTID", C.Cuenta);
-    Elemento(u"ACCTTYPE", u"CHECKING");
-    Cierra(u"BANKACCTFROM");
-    Abre(u"BANKTRANLIST");
-    Fecha(u"DTSTART", Desde);
-    Fecha(u"DTEND", FFechaFinal);
+    Abre(u"STMTRS"sv);
+    Elemento(u"CURDEF"sv, CodigoDivisa(C.Divisa));
+    Abre(u"BANKACCTFROM"sv);
+    Elemento(u"BANKID"sv, C.Banco);
+    Elemento(u"BRANCHID"sv, C.Oficina);
+    Elemento(u"ACCTID"sv, C.Cuenta);
+    Elemento(u"ACCTTYPE"sv, u"CHECKING");
+    Cierra(u"BANKACCTFROM"sv);
+    Abre(u"BANKTRANLIST"sv);
+    Fecha(u"DTSTART"sv, Desde);
+    Fecha(u"DTEND"sv, FFechaFinal);
 }
 
 void TExportaOfx::EscribeMovimiento(const TMovimiento& M) {
     FSaldo += M.Importe();
-    Abre(u"STMTTRN");
-    AbreValor(u"TRNTYPE") += TipoTransaccion(M.ConceptoComun, M.Debe);
-    CierraValor(u"TRNTYPE");
-    Fecha(u"DTPOSTED", PrimeraValida({M.FechaOperacion.Valor, M.FechaValor.Valor, FFechaFinal}));
+    Abre(u"STMTTRN"sv);
+    AbreValor(u"TRNTYPE"sv) += TipoTransaccion(M.ConceptoComun, M.Debe);
+    CierraValor(u"TRNTYPE"sv);
+    Fecha(u"DTPOSTED"sv, PrimeraValida({M.FechaOperacion.Valor, M.FechaValor.Valor, FFechaFinal}));
     if (M.FechaValor.Valor.isValid())
-        Fecha(u"DTAVAIL", M.FechaValor.Valor);
-    Importe(u"TRNAMT", M.Importe());
-    AgregaFitid(AbreValor(u"FITID"), FCodigoCuenta, M);
-    CierraValor(u"FITID");
+        Fecha(u"DTAVAIL"sv, M.FechaValor.Valor);
+    Importe(u"TRNAMT"sv, M.Importe());
+    AgregaFitid(AbreValor(u"FITID"sv), FCodigoCuenta, M);
+    CierraValor(u"FITID"sv);
     const QStringView Cheque = SinCerosDelante(M.Documento).left(LongitudCheque);
     if (!Cheque.trimmed().isEmpty())
-        Elemento(u"CHECKNUM", Cheque);
+        Elemento(u"CHECKNUM"sv, Cheque);
     NombreYNota(M);
-    Cierra(u"STMTTRN");
+    Cierra(u"STMTTRN"sv);
     FSalida.VuelcaSiLleno();
 }
 
 void TExportaOfx::AcabaCuenta(const TCuentaLeida* Leida) {
-    Cierra(u"BANKTRANLIST");
-    Abre(u"LEDGERBAL");
-    Importe(u"BALAMT", Leida ? SaldoFinalCuenta(*Leida) : FSaldo);
-    Fecha(u"DTASOF", FFechaFinal);
-    Cierra(u"LEDGERBAL");
-    Cierra(u"STMTRS");
-    Cierra(u"STMTTRNRS");
+    Cierra(u"BANKTRANLIST"sv);
+    Abre(u"LEDGERBAL"sv);
+    Importe(u"BALAMT"sv, Leida ? SaldoFinalCuenta(*Leida) : FSaldo);
+    Fecha(u"DTASOF"sv, FFechaFinal);
+    Cierra(u"LEDGERBAL"sv);
+    Cierra(u"STMTRS"sv);
+    Cierra(u"STMTTRNRS"sv);
 }
 
 void TExportaOfx::AcabaExtracto(const TFinExtracto&, TCodificacion) {
-    Cierra(u"BANKMSGSRSV1");
-    Cierra(u"OFX");
+    Cierra(u"BANKMSGSRSV1"sv);
+    Cierra(u"OFX"sv);
     FSalida.Vuelca();
 }
 
@@ -198,7 +200,8 @@ void TExportaOfx::AgregaFitid(TBufferTexto& Destino, const QString& CodigoCuenta
 
 std::string_view TExportaOfx::TipoTransaccion(QStringView ConceptoComun, bool Debe) {
     for (const TTipoConcepto& Tipo : TiposConcepto) {
-        if (ConceptoComun == QLatin1StringView(Tipo.Concepto))
+        if (ConceptoComun.size() == 2 && ConceptoComun[0] == QLatin1Char(Tipo.Concepto[0]) &&
+            ConceptoComun[1] == QLatin1Char(Tipo.Concepto[1]))
             return Debe ? Tipo.Debe : Tipo.Haber;
     }
     return Debe ? "DEBIT" : "CREDIT";
@@ -217,16 +220,16 @@ void TExportaOfx::EscribeCabeceraFichero() {
         FSalida << std::string_view(Linea) << FFinLinea;
 }
 
-void TExportaOfx::Abre(QStringView Etiqueta) {
+void TExportaOfx::Abre(std::u16string_view Etiqueta) {
     FSalida << u'<' << Etiqueta << u'>' << FFinLinea;
 }
 
-void TExportaOfx::Cierra(QStringView Etiqueta) {
-    FSalida << u"</" << Etiqueta << u'>' << FFinLinea;
+void TExportaOfx::Cierra(std::u16string_view Etiqueta) {
+    FSalida << "</" << Etiqueta << u'>' << FFinLinea;
 }
 
 // Un elemento con texto, limpio y escapado.
-void TExportaOfx::Elemento(QStringView Etiqueta, QStringView Valor) {
+void TExportaOfx::Elemento(std::u16string_view Etiqueta, QStringView Valor) {
     TBufferTexto& Destino = AbreValor(Etiqueta);
     const qsizetype Desde = Destino.Tamano();
     AgregaLimpio(Destino, Valor);
@@ -234,34 +237,34 @@ void TExportaOfx::Elemento(QStringView Etiqueta, QStringView Valor) {
     CierraValor(Etiqueta);
 }
 
-void TExportaOfx::Fecha(QStringView Etiqueta, const QDate& Valor) {
+void TExportaOfx::Fecha(std::u16string_view Etiqueta, const QDate& Valor) {
     AgregaFechaOfx(AbreValor(Etiqueta), Valor);
     CierraValor(Etiqueta);
 }
 
-void TExportaOfx::Importe(QStringView Etiqueta, qint64 Centimos) {
+void TExportaOfx::Importe(std::u16string_view Etiqueta, qint64 Centimos) {
     AgregaCentimos(AbreValor(Etiqueta), Centimos);
     CierraValor(Etiqueta);
 }
 
 // La etiqueta de un elemento con valor; el valor se escribe a continuación.
-TBufferTexto& TExportaOfx::AbreValor(QStringView Etiqueta) {
+TBufferTexto& TExportaOfx::AbreValor(std::u16string_view Etiqueta) {
     FSalida << u'<' << Etiqueta << u'>';
     return FSalida.Texto();
 }
 
 // Tras el valor: en SGML, sin etiqueta de cierre.
-void TExportaOfx::CierraValor(QStringView Etiqueta) {
+void TExportaOfx::CierraValor(std::u16string_view Etiqueta) {
     if (FVersion == TVersionOfx::Xml211)
-        FSalida << u"</" << Etiqueta << u'>';
+        FSalida << "</" << Etiqueta << u'>';
     FSalida << FFinLinea;
 }
 
 void TExportaOfx::Estado() {
-    Abre(u"STATUS");
-    Elemento(u"CODE", u"0");
-    Elemento(u"SEVERITY", u"INFO");
-    Cierra(u"STATUS");
+    Abre(u"STATUS"sv);
+    Elemento(u"CODE"sv, u"0");
+    Elemento(u"SEVERITY"sv, u"INFO");
+    Cierra(u"STATUS"sv);
 }
 
 // NAME: el primer concepto (o sin conceptos, la referencia 2), cortado a su largo máximo;
@@ -275,11 +278,11 @@ void TExportaOfx::NombreYNota(const TMovimiento& M) {
     if (!DeConcepto)
         AgregaLimpio(FNombre, M.Referencia2);
     if (!FNombre.Vacio())
-        Elemento(u"NAME", FNombre.Vista().left(LongitudNombre));
+        Elemento(u"NAME"sv, FNombre.Vista().left(LongitudNombre));
     const bool Cortado = FNombre.Tamano() > LongitudNombre;
     FNota.Vacia();
     if (DeConcepto)
         AgregaConceptos(FNota, M.Conceptos, Cortado ? Primero - 1 : Primero);
     if (!FNota.Vacio())
-        Elemento(u"MEMO", FNota.Vista().left(LongitudNota));
+        Elemento(u"MEMO"sv, FNota.Vista().left(LongitudNota));
 }

@@ -36,13 +36,13 @@ public:
 
 private:
     void EscribeCabeceraFichero();
-    void Abre(QStringView Etiqueta);
-    void Cierra(QStringView Etiqueta);
-    void Elemento(QStringView Etiqueta, QStringView Valor);
-    void Fecha(QStringView Etiqueta, const QDate& Valor);
-    void Importe(QStringView Etiqueta, qint64 Centimos);
-    TBufferTexto& AbreValor(QStringView Etiqueta);
-    void CierraValor(QStringView Etiqueta);
+    void Abre(std::u16string_view Etiqueta);
+    void Cierra(std::u16string_view Etiqueta);
+    void Elemento(std::u16string_view Etiqueta, QStringView Valor);
+    void Fecha(std::u16string_view Etiqueta, const QDate& Valor);
+    void Importe(std::u16string_view Etiqueta, qint64 Centimos);
+    TBufferTexto& AbreValor(std::u16string_view Etiqueta);
+    void CierraValor(std::u16string_view Etiqueta);
     void Estado();
     void NombreYNota(const TMovimiento& Movimiento);
 

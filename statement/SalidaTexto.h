@@ -22,6 +22,10 @@ public:
         FTexto += Texto;
         return *this;
     }
+    TSalidaTexto& operator<<(std::u16string_view Texto) {
+        FTexto += Texto;
+        return *this;
+    }
     TSalidaTexto& operator<<(std::string_view Ascii) {
         FTexto += Ascii;
         return *this;

@@ -1,9 +1,37 @@
 #include "TextosExportacion.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool EsControl(char16_t C) {
     return C < 0x20 || (C >= 0x7F && C <= 0x9F) || C == 0xFFFE || C == 0xFFFF;
+}
+
+// Cuántos caracteres del principio no son de control. Mira de ocho en ocho.
+qsizetype SinControles(const char16_t* Texto, qsizetype Longitud) {
+    qsizetype I = 0;
+#if defined(__SSE2__)
+    // a - b con saturación es distinto de cero solo si a > b.
+    const __m128i FinC0 = _mm_set1_epi16(0x20);
+    const __m128i Del = _mm_set1_epi16(0x7F);
+    const __m128i AnchoC1 = _mm_set1_epi16(0x21); // DEL y C1: 0x7F-0x9F
+    const __m128i AntesDeFFFE = _mm_set1_epi16(static_cast<short>(0xFFFD));
+    const __m128i Cero = _mm_setzero_si128();
+    for (; I + 8 <= Longitud; I += 8) {
+        const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Texto + I));
+        const __m128i Control = _mm_or_si128(
+            _mm_or_si128(_mm_subs_epu16(FinC0, C), _mm_subs_epu16(AnchoC1, _mm_sub_epi16(C, Del))),
+            _mm_subs_epu16(C, AntesDeFFFE));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(Control, Cero)) != 0xFFFF)
+            break;
+    }
+#endif
+    while (I < Longitud && !EsControl(Texto[I]))
+        ++I;
+    return I;
 }
 
 bool SeQuitaDeLosLados(QChar C) {
@@ -30,10 +58,53 @@ void AgregaCifras(TBufferTexto& Destino, quint64 Valor, int Minimo) {
     Destino.Agrega(Inicio, Cifras + 24 - Inicio);
 }
 
+} // namespace
+
+// Desde el día juliano, con la cuenta civil de días de H. Hinnant: una décima parte de lo
+// que cuesta QDate::getDate, que pasa por el calendario genérico. Antes del año 1, getDate.
+void PartesDeFecha(const QDate& Fecha, int& Ano, int& Mes, int& Dia) {
+    const qint64 Dias = Fecha.toJulianDay() - 1721120; // desde el 1 de marzo del año 0
+    if (Dias >= 366) {
+        const qint64 Era = Dias / 146097;
+        const qint64 DiaEra = Dias - Era * 146097;
+        const qint64 AnoEra = (DiaEra - DiaEra / 1460 + DiaEra / 36524 - DiaEra / 146096) / 365;
+        const qint64 DiaAno = DiaEra - (365 * AnoEra + AnoEra / 4 - AnoEra / 100);
+        const qint64 MesMarzo = (5 * DiaAno + 2) / 153; // 0 es marzo
+        Dia = static_cast<int>(DiaAno - (153 * MesMarzo + 2) / 5 + 1);
+        Mes = static_cast<int>(MesMarzo < 10 ? MesMarzo + 3 : MesMarzo - 9);
+        Ano = static_cast<int>(AnoEra + Era * 400 + (Mes <= 2 ? 1 : 0));
+        return;
+    }
+    Fecha.getDate(&Ano, &Mes, &Dia);
+}
+
+namespace {
+
 // La fecha con sus partes en el orden dado y el separador entre ellas (ninguno si nulo).
 void AgregaPartes(TBufferTexto& Destino, const QDate& Fecha, char16_t Separador, bool AnoPrimero) {
     int Ano = 0, Mes = 0, Dia = 0;
-    Fecha.getDate(&Ano, &Mes, &Dia);
+    PartesDeFecha(Fecha, Ano, Mes, Dia);
+    if (Ano >= 1 && Ano <= 9999) { // las de siempre: cifras fijas, sin bucles
+        char16_t* Cifras = Destino.Hueco(Separador != 0 ? 10 : 8);
+        const auto Dos = [&Cifras](int Valor) {
+            *Cifras++ = static_cast<char16_t>(u'0' + Valor / 10);
+            *Cifras++ = static_cast<char16_t>(u'0' + Valor % 10);
+        };
+        const auto Separa = [&Cifras, Separador] {
+            if (Separador != 0)
+                *Cifras++ = Separador;
+        };
+        Dos(AnoPrimero ? Ano / 100 : Dia);
+        if (AnoPrimero)
+            Dos(Ano % 100);
+        Separa();
+        Dos(Mes);
+        Separa();
+        Dos(AnoPrimero ? Dia : Ano / 100);
+        if (!AnoPrimero)
+            Dos(Ano % 100);
+        return;
+    }
     const int Partes[3] = {AnoPrimero ? Ano : Dia, Mes, AnoPrimero ? Dia : Ano};
     const int Minimos[3] = {AnoPrimero ? 4 : 2, 2, AnoPrimero ? 2 : 4};
     char16_t Texto[32];
@@ -59,7 +130,7 @@ void AgregaLimpio(TBufferTexto& Destino, QStringView Texto) {
     const qsizetype Desde = Destino.Tamano();
     Destino += Texto.mid(Inicio, Fin - Inicio);
     char16_t* Agregado = Destino.Datos() + Desde;
-    for (qsizetype I = 0; I < Fin - Inicio; ++I) {
+    for (qsizetype I = SinControles(Agregado, Fin - Inicio); I < Fin - Inicio; ++I) {
         if (EsControl(Agregado[I]))
             Agregado[I] = u' ';
     }

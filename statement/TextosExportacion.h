@@ -28,6 +28,8 @@ void AgregaEntero(TBufferTexto& Destino, qint64 Valor);
 // DD/MM/AAAA; una fecha que no es válida, con sus seis caracteres tal como venían.
 QString FechaDiaMesAno(const TFecha& Fecha);
 void AgregaFechaDiaMesAno(TBufferTexto& Destino, const TFecha& Fecha);
+// Año, mes y día de una fecha válida, como QDate::getDate pero más deprisa.
+void PartesDeFecha(const QDate& Fecha, int& Ano, int& Mes, int& Dia);
 // AAAA-MM-DD (ISO 8601) de una fecha válida.
 void AgregaFechaIso(TBufferTexto& Destino, const QDate& Fecha);
 // AAAAMMDD de una fecha válida.

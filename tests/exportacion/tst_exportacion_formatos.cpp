@@ -2,8 +2,13 @@
 // openpyxl, ofxdump de libofx) y comparado con los valores del propio extracto.
 
 #include "Ejecuciones.h"
+#include "ExportaJson.h"
 #include "Exportacion.h"
 #include "ExtractoEsperado.h"
+#include "TextosExportacion.h"
+
+#include <QBuffer>
+#include <QJsonDocument>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -410,6 +415,74 @@ private slots:
         QVERIFY(!Otro.isEmpty());
         for (const QString& Id : Otro)
             QVERIFY2(!Primera.contains(Id), qPrintable(Id));
+    }
+
+    // Cada carácter de control, en cualquier sitio de un texto largo (donde se mira de
+    // ocho en ocho y donde se mira uno a uno), pasa a blanco; sus vecinos se quedan.
+    void TextoLimpioCambiaLosControles() {
+        for (char16_t U = 0; U < 0xFFFF; ++U) {
+            const bool Control = U < 0x20 || (U >= 0x7F && U <= 0x9F) || U >= 0xFFFE;
+            if (!Control && U != 0x20 && U != 0x7E && U != 0xA0 && U != 0xFFFD)
+                continue;
+            for (qsizetype Sitio : {1, 7, 8, 9, 15, 16, 22}) {
+                QString Texto(24, QLatin1Char('a'));
+                Texto[Sitio] = QChar(U);
+                QString Esperado = Texto;
+                if (Control)
+                    Esperado[Sitio] = QLatin1Char(' ');
+                QCOMPARE(TextoLimpio(Texto), Esperado);
+            }
+        }
+    }
+
+    // Lo mismo en el JSON: cada carácter que pide escape, en cualquier sitio, se lee igual.
+    void JsonEscapaCadaCaracter() {
+        TMovimiento M;
+        for (char16_t U = 1; U <= 0xA0; ++U) {
+            for (qsizetype Sitio : {1, 7, 8, 9, 15, 16, 22}) {
+                QString Texto(24, QLatin1Char('a'));
+                Texto[Sitio] = QChar(U);
+                M.Conceptos << Texto;
+            }
+        }
+        QBuffer Salida;
+        Salida.open(QIODevice::WriteOnly);
+        {
+            TExportaJson Json(Salida, QStringLiteral("memoria"));
+            Json.EmpiezaExtracto();
+            Json.EmpiezaCuenta(TCabeceraCuenta(), nullptr);
+            Json.EscribeMovimiento(M);
+            Json.AcabaCuenta(nullptr);
+            Json.AcabaExtracto(TFinExtracto(), TCodificacion::Utf8);
+        }
+        for (QChar C : QString::fromUtf8(Salida.data())) { // todo escapado, salvo los saltos
+            const char16_t U = C.unicode();
+            QVERIFY2(U == u'\n' || (U >= 0x20 && (U < 0x7F || U > 0x9F)),
+                     qPrintable(QString::number(U, 16)));
+        }
+        QJsonParseError Error;
+        const QJsonDocument Documento = QJsonDocument::fromJson(Salida.data(), &Error);
+        QCOMPARE(Error.error, QJsonParseError::NoError);
+        const QJsonArray Leidos = Documento["cuentas"][0]["movimientos"][0]["conceptos"].toArray();
+        QCOMPARE(Leidos.size(), M.Conceptos.size());
+        for (qsizetype I = 0; I < Leidos.size(); ++I)
+            QCOMPARE(Leidos[I].toString(), M.Conceptos[I]);
+    }
+
+    // Las fechas de cada formato salen de PartesDeFecha: día a día, lo mismo que QDate.
+    void PartesDeFechaComoQDate() {
+        const auto Compara = [](const QDate& Fecha) {
+            int Ano = 0, Mes = 0, Dia = 0;
+            PartesDeFecha(Fecha, Ano, Mes, Dia);
+            if (QDate(Ano, Mes, Dia) != Fecha)
+                QFAIL(qPrintable(Fecha.toString(Qt::ISODate)));
+        };
+        for (QDate Fecha(1582, 10, 15); Fecha.year() < 2500; Fecha = Fecha.addDays(1))
+            Compara(Fecha);
+        for (const QDate& Fecha :
+             {QDate(1, 1, 1), QDate(1, 3, 1), QDate(2, 2, 28), QDate(-1, 12, 31),
+              QDate(-4713, 1, 2), QDate(9999, 12, 31), QDate(100000, 2, 29)})
+            Compara(Fecha);
     }
 
 private:
