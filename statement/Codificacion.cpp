@@ -1,5 +1,7 @@
 #include "Codificacion.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,69 +55,61 @@ bool EsMinuscula(char16_t C) {
     return QChar(C).isLower();
 }
 
-struct TVotos {
-    qint64 Windows1252 = 0;
-    qint64 Cp850 = 0;
-    qint64 Mayusculas = 0; // letras ASCII, para desempatar las que son letra en los dos
+// Letras ASCII, para desempatar las que son letra en los dos juegos.
+struct TLetrasAscii {
+    qint64 Mayusculas = 0;
     qint64 Minusculas = 0;
 };
 
-void CuentaLetrasAscii(const char* P, qsizetype N, TVotos& Votos) {
+TLetrasAscii CuentaLetrasAscii(const char* P, qsizetype N) {
+    TLetrasAscii Letras;
     for (qsizetype I = 0; I < N; ++I) {
         if (P[I] >= 'A' && P[I] <= 'Z')
-            ++Votos.Mayusculas;
+            ++Letras.Mayusculas;
         else if (P[I] >= 'a' && P[I] <= 'z')
-            ++Votos.Minusculas;
+            ++Letras.Minusculas;
     }
+    return Letras;
 }
 
-// Lo que es un byte alto en un juego, para votar: letra nuestra y su caja.
-struct TByteAlto {
-    bool Letra = false;
-    bool Mayuscula = false;
-    bool Minuscula = false;
-};
+// Por qué juego vota un byte alto; es la casilla de la cuenta de votos.
+enum TVoto : unsigned char { NingunVoto, VotoWindows1252, VotoCp850 };
+using TVotos = std::array<qint64, 3>;
 
+// Vota por el juego en que el byte es letra nuestra; si lo es en los dos, por el que la da
+// en la caja del texto.
+TVoto VotoDe(unsigned char C, bool TextoEnMayusculas) {
+    const char16_t En1252 = CaracterUnByte(C, TCodificacion::Windows1252);
+    const char16_t En850 = CaracterUnByte(C, TCodificacion::Cp850);
+    const bool Letra1252 = EsLetraNuestra(En1252);
+    const bool Letra850 = EsLetraNuestra(En850);
+    if (Letra1252 && Letra850) {
+        const bool Caja1252 = TextoEnMayusculas ? EsMayuscula(En1252) : EsMinuscula(En1252);
+        const bool Caja850 = TextoEnMayusculas ? EsMayuscula(En850) : EsMinuscula(En850);
+        if (Caja1252 == Caja850)
+            return NingunVoto;
+        return Caja1252 ? VotoWindows1252 : VotoCp850;
+    }
+    return Letra1252 ? VotoWindows1252 : Letra850 ? VotoCp850 : NingunVoto;
+}
+
+// El voto de cada byte alto con el texto en mayúsculas y en minúsculas. Se calcula una
+// vez: votar es mirar dos casillas por byte.
 struct TTablaVotos {
-    TByteAlto Windows1252[128];
-    TByteAlto Cp850[128];
+    TVoto SiMayusculas[128];
+    TVoto SiMinusculas[128];
 };
 
-// Se calcula una vez: votar es mirar dos casillas por byte.
 const TTablaVotos& TablaVotos() {
     static const TTablaVotos Tabla = [] {
         TTablaVotos T;
         for (int C = 0x80; C <= 0xFF; ++C) {
-            const auto Byte = static_cast<unsigned char>(C);
-            for (auto [Juego, Destino] : {std::pair{TCodificacion::Windows1252, T.Windows1252},
-                                          std::pair{TCodificacion::Cp850, T.Cp850}}) {
-                const char16_t Caracter = CaracterUnByte(Byte, Juego);
-                Destino[C - 0x80] = {EsLetraNuestra(Caracter), EsMayuscula(Caracter),
-                                     EsMinuscula(Caracter)};
-            }
+            T.SiMayusculas[C - 0x80] = VotoDe(static_cast<unsigned char>(C), true);
+            T.SiMinusculas[C - 0x80] = VotoDe(static_cast<unsigned char>(C), false);
         }
         return T;
     }();
     return Tabla;
-}
-
-// Un byte que es letra en los dos juegos vota por el que la da en la caja del texto.
-void VotaByte(unsigned char C, bool TextoEnMayusculas, TVotos& Votos) {
-    const TTablaVotos& Tabla = TablaVotos();
-    const TByteAlto& En1252 = Tabla.Windows1252[C - 0x80];
-    const TByteAlto& En850 = Tabla.Cp850[C - 0x80];
-    if (En1252.Letra && En850.Letra) {
-        const bool Caja1252 = TextoEnMayusculas ? En1252.Mayuscula : En1252.Minuscula;
-        const bool Caja850 = TextoEnMayusculas ? En850.Mayuscula : En850.Minuscula;
-        if (Caja1252 && !Caja850)
-            ++Votos.Windows1252;
-        else if (Caja850 && !Caja1252)
-            ++Votos.Cp850;
-    } else if (En1252.Letra) {
-        ++Votos.Windows1252;
-    } else if (En850.Letra) {
-        ++Votos.Cp850;
-    }
 }
 
 template <typename TPorLinea> void RecorreLineas(QByteArrayView Bytes, TPorLinea PorLinea) {
@@ -188,19 +182,28 @@ bool LeeNombreCodificacion(QStringView Nombre, TCodificacion& Codificacion) {
 TCodificacion DeduceCodificacion(QByteArrayView Bytes) {
     if (SoloAscii(Bytes))
         return TCodificacion::Windows1252;
-    TVotos Votos;
-    RecorreLineas(Bytes, [&](const char* P, qsizetype N) { CuentaLetrasAscii(P, N, Votos); });
-    const bool EnMayusculas = Votos.Mayusculas >= Votos.Minusculas;
+    // Se vota como si el texto fuera en mayúsculas y como si fuera en minúsculas; las
+    // letras ASCII solo se cuentan si eso cambia el juego.
+    const TTablaVotos& Tabla = TablaVotos();
+    TVotos SiMayusculas{};
+    TVotos SiMinusculas{};
     RecorreLineas(Bytes, [&](const char* P, qsizetype N) {
         if (EsUtf8Valido(P, N))
             return;
-        for (qsizetype I = 0; I < N; ++I) {
-            const auto C = static_cast<unsigned char>(P[I]);
-            if (C >= 0x80)
-                VotaByte(C, EnMayusculas, Votos);
+        for (qsizetype I = LongitudAscii(P, N); I < N; I += LongitudAscii(P + I, N - I)) {
+            const auto C = static_cast<unsigned char>(P[I++]);
+            ++SiMayusculas[Tabla.SiMayusculas[C - 0x80]];
+            ++SiMinusculas[Tabla.SiMinusculas[C - 0x80]];
         }
     });
-    return Votos.Cp850 > Votos.Windows1252 ? TCodificacion::Cp850 : TCodificacion::Windows1252;
+    const auto Gana = [](const TVotos& Votos) {
+        return Votos[VotoCp850] > Votos[VotoWindows1252] ? TCodificacion::Cp850
+                                                         : TCodificacion::Windows1252;
+    };
+    if (Gana(SiMayusculas) == Gana(SiMinusculas))
+        return Gana(SiMayusculas);
+    const TLetrasAscii Letras = CuentaLetrasAscii(Bytes.data(), Bytes.size());
+    return Gana(Letras.Mayusculas >= Letras.Minusculas ? SiMayusculas : SiMinusculas);
 }
 
 QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Codificacion) {
@@ -210,8 +213,17 @@ QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Co
 }
 
 qsizetype LongitudAscii(const char* Datos, qsizetype Longitud) {
-    constexpr quint64 Altos = 0x8080808080808080ULL;
     qsizetype I = 0;
+#if defined(__SSE2__)
+    // De dieciséis en dieciséis: el bit alto de cada byte, y el primero que lo tenga.
+    for (; I + 16 <= Longitud; I += 16) {
+        const int Altos =
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Datos + I)));
+        if (Altos != 0)
+            return I + std::countr_zero(static_cast<unsigned>(Altos));
+    }
+#endif
+    constexpr quint64 Altos = 0x8080808080808080ULL;
     for (; I + 8 <= Longitud; I += 8) {
         quint64 Palabra;
         std::memcpy(&Palabra, Datos + I, 8);
@@ -281,7 +293,7 @@ bool EsUtf8Valido(const char* Datos, qsizetype Longitud) {
         char32_t Minimo = 0;
         char32_t Codigo = 0;
         if (C < 0x80) {
-            ++I;
+            I += LongitudAscii(Datos + I, Longitud - I);
             continue;
         } else if ((C & 0xE0) == 0xC0) {
             Siguen = 1, Minimo = 0x80, Codigo = C & 0x1F;

@@ -24,7 +24,7 @@ QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Co
 // Lo mismo escrito en Destino, que tiene sitio para Longitud caracteres.
 void DecodificaUnByteEn(const char* Datos, qsizetype Longitud, TCodificacion Codificacion,
                         QChar* Destino);
-// Cuántos bytes del principio son ASCII (menores que 0x80). Mira de ocho en ocho.
+// Cuántos bytes del principio son ASCII (menores que 0x80). Mira de 16 o de 8 en 8.
 qsizetype LongitudAscii(const char* Datos, qsizetype Longitud);
 // Copia bytes ASCII como caracteres en Destino, que tiene sitio para Longitud.
 void EnsanchaAscii(const char* Datos, qsizetype Longitud, char16_t* Destino);

@@ -189,15 +189,28 @@ QString PasaFecha6a8(QStringView Fecha) {
 
 QStringView EscribeFecha6a8(QStringView Fecha, TBufferFecha& Buffer) {
     // DDMMAA con las barras en las posiciones 3 y 6; si no llega, se añaden al final.
+    const QChar* F = Fecha.data();
+    if (Fecha.size() >= 6) {
+        Buffer = {F[4], F[5], QLatin1Char('/'), F[2], F[3], QLatin1Char('/'), F[0], F[1]};
+        return QStringView(Buffer.data(), Buffer.size());
+    }
+    // Más corta: las partes que haya (AA, MM, DD) seguidas, y las barras tras la segunda
+    // y la cuarta cifra o al final.
+    const qsizetype Longitud = Fecha.size();
+    QChar Cifras[6];
     qsizetype N = 0;
-    for (QStringView Parte : {Fecha.mid(4, 2), Fecha.mid(2, 2), Fecha.left(2)}) {
-        for (QChar C : Parte)
-            Buffer[static_cast<size_t>(N++)] = C;
+    for (qsizetype Parte = 4; Parte >= 0; Parte -= 2) {
+        for (qsizetype I = Parte; I < std::min<qsizetype>(Parte + 2, Longitud); ++I)
+            Cifras[N++] = F[I];
     }
-    for (qsizetype Barra : {std::min<qsizetype>(2, N), std::min<qsizetype>(5, N + 1)}) {
-        std::copy_backward(Buffer.begin() + Barra, Buffer.begin() + N, Buffer.begin() + N + 1);
-        Buffer[static_cast<size_t>(Barra)] = QLatin1Char('/');
-        ++N;
+    qsizetype Escritos = 0;
+    for (qsizetype I = 0; I <= N; ++I) {
+        for (qsizetype Barra : {std::min<qsizetype>(2, N), std::min<qsizetype>(4, N)}) {
+            if (I == Barra)
+                Buffer[static_cast<size_t>(Escritos++)] = QLatin1Char('/');
+        }
+        if (I < N)
+            Buffer[static_cast<size_t>(Escritos++)] = Cifras[I];
     }
-    return QStringView(Buffer.data(), N);
+    return QStringView(Buffer.data(), Escritos);
 }

@@ -107,6 +107,12 @@ private slots:
                                << "06/15/";
         QTest::newRow("vacía") << ""
                                << "//";
+        QTest::newRow("una cifra") << "1"
+                                   << "1//";
+        QTest::newRow("impar") << "15063"
+                               << "30/61/5";
+        QTest::newRow("larga") << "1506301"
+                               << "30/06/15";
         QTest::newRow("sin comprobar") << "991399"
                                        << "99/13/99";
     }

@@ -132,6 +132,29 @@ private slots:
         QCOMPARE(Lineas[0], QString(TLectorLineas::LongitudMaxima, QChar(0xD1)));
     }
 
+    // El juego de un byte se deduce de las letras de fuera de ASCII; las que son letra en los
+    // dos juegos las decide la caja de las letras ASCII de todo el fichero.
+    void DeduceCodificacion_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TCodificacion>("deducida");
+        QTest::newRow("solo ASCII") << QByteArray("GARCIA SL\r\n") << TCodificacion::Windows1252;
+        QTest::newRow("Ñ de CP850 tras mucho ASCII")
+            << QByteArray("22 COMISION MANTENIMIENTO MU\xA5OZ\r\n") << TCodificacion::Cp850;
+        QTest::newRow("é de 1252 en minúsculas")
+            << QByteArray("caf\xE9 con leche\r\n") << TCodificacion::Windows1252;
+        QTest::newRow("Ú de CP850 en mayúsculas")
+            << QByteArray("JES\xE9S GARCIA\r\n") << TCodificacion::Cp850;
+        QTest::newRow("la caja es la del fichero entero")
+            << QByteArray("caf\xE9\r\nJOSE MARIA GARCIA LOPEZ\r\n") << TCodificacion::Cp850;
+        QTest::newRow("las líneas UTF-8 no votan")
+            << QByteArray("MAR\xC3\xBA \xC3\xBA \xC3\xBA\r\nMU\xA5OZ\r\n") << TCodificacion::Cp850;
+    }
+    void DeduceCodificacion() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TCodificacion, deducida);
+        QCOMPARE(::DeduceCodificacion(bytes), deducida);
+    }
+
     // Un fichero que otro programa acorta mientras se lee no acaba como si estuviera entero.
     void CambiaMientrasSeLee_data() {
         QTest::addColumn<qint64>("tamanoNuevo");
