@@ -4,24 +4,28 @@
 #include <cstdio>
 #include <cstdlib>
 
-QList<QByteArray> LineasEsperadas(const uint8_t* Datos, size_t Tamano) {
-    QByteArray Todo(reinterpret_cast<const char*>(Datos), static_cast<qsizetype>(Tamano));
+QList<QByteArrayView> LineasEsperadas(const uint8_t* Datos, size_t Tamano) {
+    QByteArrayView Todo(Datos, static_cast<qsizetype>(Tamano));
     const qsizetype CtrlZ = Todo.indexOf('\x1a');
     if (CtrlZ >= 0)
         Todo.truncate(CtrlZ);
-    QList<QByteArray> Lineas = Todo.split('\n');
-    if (Lineas.last().isEmpty())
-        Lineas.removeLast(); // tras el último LF no hay otra línea
-    for (QByteArray& Linea : Lineas) {
+    // Tras el último LF no hay otra línea.
+    QList<QByteArrayView> Lineas;
+    Lineas.reserve(Todo.count('\n') + 1);
+    while (!Todo.isEmpty()) {
+        const qsizetype Salto = Todo.indexOf('\n');
+        QByteArrayView Linea = Salto >= 0 ? Todo.first(Salto) : Todo;
+        Todo = Salto >= 0 ? Todo.sliced(Salto + 1) : QByteArrayView();
         if (Linea.endsWith('\r'))
             Linea.chop(1);
+        Lineas.append(Linea);
     }
     if (!Lineas.isEmpty() && Lineas[0].startsWith("\xEF\xBB\xBF"))
-        Lineas[0].remove(0, 3);
+        Lineas[0] = Lineas[0].sliced(3);
     return Lineas;
 }
 
-int TipoEsperado(const QByteArray& Linea) {
+int TipoEsperado(QByteArrayView Linea) {
     if (Linea.size() < 2 || !std::isdigit(static_cast<unsigned char>(Linea[0])) ||
         !std::isdigit(static_cast<unsigned char>(Linea[1])))
         return -1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <cstddef>
 #include <cstdint>
@@ -9,11 +9,11 @@
 // para compararlo con lo que da la lectura de verdad.
 
 // Líneas físicas: hasta el primer Ctrl-Z, partidas en LF, sin el CR final de cada una
-// ni la marca UTF-8 de la primera; las vacías incluidas.
-QList<QByteArray> LineasEsperadas(const uint8_t* Datos, size_t Tamano);
+// ni la marca UTF-8 de la primera; las vacías incluidas. Apuntan a los bytes de Datos.
+QList<QByteArrayView> LineasEsperadas(const uint8_t* Datos, size_t Tamano);
 
 // Tipo de registro por sus dos primeros bytes si son cifras; -1 si no.
-int TipoEsperado(const QByteArray& Linea);
+int TipoEsperado(QByteArrayView Linea);
 
 // Detiene el fuzzer con el mensaje si la condición no se cumple.
 void Exige(bool Condicion, const char* Que);

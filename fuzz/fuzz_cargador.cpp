@@ -34,7 +34,7 @@ public:
 };
 
 // Cuántas líneas de cada tipo hay entre las leídas.
-int Cuenta(const QList<QByteArray>& Lineas, qsizetype Hasta, int Tipo) {
+int Cuenta(const QList<QByteArrayView>& Lineas, qsizetype Hasta, int Tipo) {
     int N = 0;
     for (qsizetype I = 0; I < Hasta; ++I)
         N += TipoEsperado(Lineas[I]) == Tipo;
@@ -63,10 +63,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
-    const QList<QByteArray> Esperadas = LineasEsperadas(Datos, Tamano);
+    const QList<QByteArrayView> Esperadas = LineasEsperadas(Datos, Tamano);
     auto Lector = std::make_unique<TLectorExtracto>();
-    Lector->AbreBytes(
-        QByteArray(reinterpret_cast<const char*>(Datos), static_cast<qsizetype>(Tamano)));
+    // Sin copia: leer más allá de la entrada toca la zona roja de ASan tras ella.
+    Lector->AbreBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(Datos),
+                                              static_cast<qsizetype>(Tamano)));
     TDestinoPrueba Destino;
     TListaEur Lista(QStringLiteral("memoria"), &Destino, std::move(Lector));
     Lista.LeeEnEsteHilo();

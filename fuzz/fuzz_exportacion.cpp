@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,37 +54,38 @@ QByteArray Exporta(const QByteArray& Bytes,
     return Salida.data();
 }
 
-// Filas de un CSV según el RFC 4180; Exige que las comillas cierren.
-QList<QStringList> LeeCsv(const QString& Texto, QChar Separador) {
-    QList<QStringList> Filas{{}};
-    QString Campo;
+// Campos de cada fila de un CSV según el RFC 4180; Exige que las comillas cierren. De cada
+// campo solo cuenta cuántos caracteres lleva: así no se pide memoria por carácter.
+QList<qsizetype> CamposCsv(QStringView Texto, QChar Separador) {
+    QList<qsizetype> Filas{0};
+    qsizetype Campo = 0;
     bool Dentro = false;
     for (qsizetype I = 0; I < Texto.size(); ++I) {
         const QChar C = Texto[I];
         if (Dentro) {
             if (C == u'"' && I + 1 < Texto.size() && Texto[I + 1] == u'"')
-                Campo += Texto[++I];
+                ++Campo, ++I;
             else if (C == u'"')
                 Dentro = false;
             else
-                Campo += C;
+                ++Campo;
         } else if (C == u'"') {
-            Exige(Campo.isEmpty(), "comillas en medio de un campo");
+            Exige(Campo == 0, "comillas en medio de un campo");
             Dentro = true;
         } else if (C == Separador) {
-            Filas.last() << Campo;
-            Campo.clear();
+            ++Filas.last();
+            Campo = 0;
         } else if (C == u'\r' && I + 1 < Texto.size() && Texto[I + 1] == u'\n') {
-            Filas.last() << Campo;
-            Campo.clear();
-            Filas.append(QStringList());
+            ++Filas.last();
+            Campo = 0;
+            Filas.append(0);
             ++I;
         } else {
             Exige(C != u'\r' && C != u'\n', "salto de línea suelto");
-            Campo += C;
+            ++Campo;
         }
     }
-    Exige(!Dentro && Campo.isEmpty() && Filas.last().isEmpty(), "CSV sin acabar");
+    Exige(!Dentro && Campo == 0 && Filas.last() == 0, "CSV sin acabar");
     Filas.removeLast();
     return Filas;
 }
@@ -92,11 +94,11 @@ void CompruebaCsv(const QByteArray& Bytes, const TLeido& Leido) {
     const QByteArray Csv = Exporta(
         Bytes, [](QIODevice& D) { return std::make_unique<TExportaCsv>(D, QLatin1Char(',')); });
     Exige(Csv.startsWith("\xEF\xBB\xBF"), "CSV sin marca de orden de bytes");
-    const QList<QStringList> Filas = LeeCsv(QString::fromUtf8(Csv.mid(3)), QLatin1Char(';'));
+    const QList<qsizetype> Filas = CamposCsv(QString::fromUtf8(Csv.mid(3)), QLatin1Char(';'));
     Exige(Filas.size() == 1 + Leido.Movimientos + (Leido.Previa.Fin.Error.Hay ? 1 : 0),
           "filas del CSV");
-    for (const QStringList& Fila : Filas)
-        Exige(Fila.size() == 13, "campos de una fila del CSV");
+    for (const qsizetype Campos : Filas)
+        Exige(Campos == 13, "campos de una fila del CSV");
 }
 
 void CompruebaJson(const QByteArray& Bytes, const TLeido& Leido) {
@@ -136,9 +138,21 @@ void CompruebaOfx1(const QByteArray& Bytes, const TLeido& Leido) {
     Exige(Sgml.count(QLatin1String("<STMTTRN>")) == Leido.Movimientos, "transacciones del OFX 1");
 }
 
+// El libro se escribe en memoria (/dev/shm) si se puede: libxlsxwriter solo escribe en
+// ficheros, y en disco cada entrada esperaría a su escritura. Sus ficheros temporales van
+// a la misma carpeta (los crea en TMPDIR).
+QString CarpetaLibro() {
+    static QTemporaryDir EnMemoria(QStringLiteral("/dev/shm/fuzz_exportacion-XXXXXX"));
+    if (EnMemoria.isValid()) {
+        qputenv("TMPDIR", QFile::encodeName(EnMemoria.path()));
+        return EnMemoria.path();
+    }
+    static QTemporaryDir Temporal;
+    return Temporal.path();
+}
+
 void CompruebaXlsx(const QByteArray& Bytes, const TLeido& Leido) {
-    static QTemporaryDir Carpeta;
-    const QString Libro = Carpeta.filePath("fuzz.xlsx");
+    static const QString Libro = CarpetaLibro() + QStringLiteral("/fuzz.xlsx");
     TLectorExtracto Lector;
     Lector.AbreBytes(Bytes);
     if (Lector.Siguiente() != TSuceso::Cuenta)
@@ -161,7 +175,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
-    const QByteArray Bytes(reinterpret_cast<const char*>(Datos), static_cast<qsizetype>(Tamano));
+    // Sin copia: leer más allá de la entrada toca la zona roja de ASan tras ella.
+    const QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Datos),
+                                                     static_cast<qsizetype>(Tamano));
     const TLeido Leido = LeeEntrada(Bytes);
     if (Leido.Previa.Cuentas.empty())
         return 0;

@@ -8,16 +8,18 @@
 #include "Oraculo.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
 // Los primeros bytes de la línea, mientras sean ASCII: así debe empezar el texto leído.
-QByteArray PrefijoAscii(const QByteArray& Linea) {
+QByteArrayView PrefijoAscii(QByteArrayView Linea) {
+    const qsizetype Maximo = std::min<qsizetype>(Linea.size(), TLectorLineas::LongitudMaxima);
+    const auto* Bytes = reinterpret_cast<const unsigned char*>(Linea.data());
     qsizetype N = 0;
-    while (N < Linea.size() && N < TLectorLineas::LongitudMaxima &&
-           static_cast<unsigned char>(Linea[N]) < 0x80)
+    while (N < Maximo && Bytes[N] < 0x80)
         ++N;
-    return Linea.left(N);
+    return Linea.first(N);
 }
 
 bool SoloCifras(QStringView Texto) {
@@ -67,12 +69,12 @@ void CompruebaImporte(QStringView Importe, bool ConNegativo) {
     const qint64 Centimos = CentimosDe(Importe);
     Exige(Leido == Centimos, "valor de IntentaLeerImporte");
     Exige(Texto.startsWith(u'-') == (ConNegativo && Centimos != 0), "signo del importe");
-    QString Cifras;
+    qint64 Cifras = 0;
     for (QChar C : Texto) {
         if (C.isDigit())
-            Cifras += C;
+            Cifras = Cifras * 10 + C.digitValue();
     }
-    Exige(Cifras.toLongLong() == Centimos, "valor del importe");
+    Exige(Cifras == Centimos, "valor del importe");
     Exige(Texto.at(Texto.size() - 3) == ConfiguracionRegional.SeparadorDecimal,
           "dos decimales tras el separador");
 }
@@ -88,18 +90,21 @@ void CompruebaNumero(QStringView Numero) {
     }
     QString Cifras = PasaNumero(Numero);
     Cifras.remove(ConfiguracionRegional.SeparadorMiles);
-    Exige(Cifras.toLongLong() == Numero.toLongLong() && Leido == Numero.toLongLong(),
-          "valor del número");
+    const qint64 Valor = Numero.toLongLong();
+    Exige(Cifras.toLongLong() == Valor && Leido == Valor, "valor del número");
 }
 
 void CompruebaLinea(const QString& Linea) {
     int Tipo = -1;
     if (ObtenTipoRegistro(Linea, Tipo))
         Exige(Tipo >= -9 && Tipo <= 99, "tipo de dos caracteres");
+    // PasaFecha6a8 es el texto de EscribeFecha6a8: se comprueba este, sin pedir memoria.
+    TBufferFecha Buffer;
     for (const Registro::TCampo C : {Registro11::FechaInicial, Registro22::FechaOperacion,
                                      Registro22::FechaValor, Registro11::FechaFinal}) {
         const QStringView Fecha = Campo(Linea, C);
-        Exige(PasaFecha6a8(Fecha).size() == Fecha.size() + 2, "PasaFecha6a8 añade dos barras");
+        Exige(EscribeFecha6a8(Fecha, Buffer).size() == Fecha.size() + 2,
+              "EscribeFecha6a8 añade dos barras");
     }
     CompruebaImporte(Campo(Linea, Registro11::SaldoInicial), true);
     CompruebaImporte(Campo(Linea, Registro22::Importe), false);
@@ -117,8 +122,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     QuedaPorLanzar = true;
-    const QByteArray Bytes(reinterpret_cast<const char*>(Datos), static_cast<qsizetype>(Tamano));
-    const QList<QByteArray> Esperadas = LineasEsperadas(Datos, Tamano);
+    // Sin copia: leer más allá de la entrada toca la zona roja de ASan tras ella.
+    const QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Datos),
+                                                     static_cast<qsizetype>(Tamano));
+    const QList<QByteArrayView> Esperadas = LineasEsperadas(Datos, Tamano);
 
     Exige(TLectorLineas::DecodificaLinea(reinterpret_cast<const char*>(Datos),
                                          static_cast<qsizetype>(Tamano))
@@ -133,8 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
         Exige(N < Esperadas.size(), "más líneas de las que hay");
         Exige(Lector.NumeroLinea() == N + 1, "número de línea");
         Exige(Linea.size() <= TLectorLineas::LongitudMaxima, "línea sin recortar");
-        const QByteArray Prefijo = PrefijoAscii(Esperadas[N]);
-        Exige(Linea.startsWith(QLatin1StringView(Prefijo)), "texto distinto de sus bytes");
+        const QByteArrayView Prefijo = PrefijoAscii(Esperadas[N]);
+        Exige(Linea.startsWith(QLatin1StringView(Prefijo.data(), Prefijo.size())),
+              "texto distinto de sus bytes");
         if (Prefijo.size() == Esperadas[N].size())
             Exige(Linea.size() == Prefijo.size(), "línea ASCII más larga que sus bytes");
         CompruebaLinea(Linea);
@@ -143,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     Exige(N == Esperadas.size(), "menos líneas de las que hay");
 
     bool HayCabecera = false;
-    for (const QByteArray& Esperada : Esperadas)
+    for (const QByteArrayView Esperada : Esperadas)
         HayCabecera = HayCabecera || TipoEsperado(Esperada) == 11;
     // Sin registro 11 no hay cuenta; con él, la hay si nada detiene la lectura antes.
     TLectorExtracto Extracto;
