@@ -36,7 +36,8 @@ public:
     TBufferTexto& operator+=(QChar C) { return *this += C.unicode(); }
 
     void Agrega(const char16_t* Texto, qsizetype Longitud) {
-        std::memcpy(Hueco(Longitud), Texto, static_cast<size_t>(Longitud) * sizeof(char16_t));
+        if (Longitud > 0) // un texto vacío puede no tener datos: memcpy no admite nulos
+            std::memcpy(Hueco(Longitud), Texto, static_cast<size_t>(Longitud) * sizeof(char16_t));
     }
     // Sitio para Longitud caracteres al final, que pasan a ser del texto.
     char16_t* Hueco(qsizetype Longitud) {
