@@ -6,12 +6,26 @@
 
 TDestinoExportacion::TDestinoExportacion(const QString& Nombre) : FNombre(Nombre) {}
 
+bool TDestinoExportacion::EsEspecial(const QString& Nombre) {
+    const QFileInfo Info(Nombre);
+    return Info.exists() && !Info.isFile() && !Info.isDir();
+}
+
 bool TDestinoExportacion::Abre() {
     if (EsSalidaEstandar(FNombre)) {
-        FSalidaEstandar = std::make_unique<QFile>();
-        if (FSalidaEstandar->open(stdout, QIODevice::WriteOnly))
+        FDirecto = std::make_unique<QFile>();
+        if (FDirecto->open(stdout, QIODevice::WriteOnly))
             return true;
         FError = QStringLiteral("No se puede escribir en la salida estándar.");
+        return false;
+    }
+    if (EsEspecial(FNombre)) {
+        FDirecto = std::make_unique<QFile>(FNombre);
+        if (FDirecto->open(QIODevice::WriteOnly))
+            return true;
+        FError = QStringLiteral("No se puede escribir \"%1\" (%2).")
+                     .arg(FNombre, FDirecto->errorString());
+        FDirecto.reset();
         return false;
     }
     if (QFileInfo(FNombre).isDir()) {
@@ -28,16 +42,20 @@ bool TDestinoExportacion::Abre() {
 }
 
 QIODevice& TDestinoExportacion::Dispositivo() {
-    if (FSalidaEstandar)
-        return *FSalidaEstandar;
+    if (FDirecto)
+        return *FDirecto;
     return *FFichero;
 }
 
 bool TDestinoExportacion::Confirma() {
-    if (FSalidaEstandar) {
-        const bool Bien = FSalidaEstandar->flush() && std::fflush(stdout) == 0;
+    if (FDirecto) {
+        const bool Estandar = EsSalidaEstandar(FNombre);
+        const bool Bien = FDirecto->flush() && (!Estandar || std::fflush(stdout) == 0);
         if (!Bien)
-            FError = QStringLiteral("No se ha podido escribir entera la salida estándar.");
+            FError = Estandar ? QStringLiteral("No se ha podido escribir entera la salida "
+                                               "estándar.")
+                              : QStringLiteral("No se ha podido escribir entero \"%1\" (%2).")
+                                    .arg(FNombre, FDirecto->errorString());
         return Bien;
     }
     if (FFichero && FFichero->commit())

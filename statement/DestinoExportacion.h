@@ -7,12 +7,16 @@
 
 // Donde se escribe una exportación: la salida estándar ("-") o un fichero. El fichero se
 // escribe al lado con otro nombre y solo al confirmar pasa a su sitio, en lugar del que
-// hubiera: si algo falla no queda nada a medias y el anterior sigue como estaba.
+// hubiera: si algo falla no queda nada a medias y el anterior sigue como estaba. En un
+// dispositivo o una tubería (/dev/null, una FIFO) se escribe directamente: cambiarlos por
+// un fichero los estropearía.
 class TDestinoExportacion {
 public:
     explicit TDestinoExportacion(const QString& Nombre);
 
     static bool EsSalidaEstandar(const QString& Nombre) { return Nombre == QLatin1String("-"); }
+    // Existe y no es un fichero normal ni una carpeta.
+    static bool EsEspecial(const QString& Nombre);
 
     // Falso si ahí no se puede escribir; Error() dice por qué.
     bool Abre();
@@ -28,6 +32,6 @@ private:
 
     QString FNombre;
     std::unique_ptr<QSaveFile> FFichero;
-    std::unique_ptr<QFile> FSalidaEstandar;
+    std::unique_ptr<QFile> FDirecto; // la salida estándar o un fichero especial
     QString FError;
 };

@@ -9,6 +9,7 @@
 #include "LibroCompleto.h"
 #include "RecorridoExportacion.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <memory>
@@ -106,12 +107,14 @@ struct TEscrito {
     QString Fallo;
 };
 
-// libxlsxwriter escribe el libro con su nombre: en un temporal al lado del destino, que
-// luego se copia en él.
+// libxlsxwriter escribe el libro con su nombre: en un temporal al lado del destino (o en la
+// carpeta temporal si el destino es un dispositivo o una tubería), que luego se copia en él.
 TEscrito EscribeLibro(const TPeticionExportacion& P, TLectorExtracto& Lector,
                       const TPrimeraLectura* Previa, QIODevice& Destino) {
-    QTemporaryFile Libro(QFileInfo(P.Destino).absolutePath() +
-                         QStringLiteral("/.lumbre43-XXXXXX.xlsx"));
+    const QString Carpeta = TDestinoExportacion::EsEspecial(P.Destino)
+                                ? QDir::tempPath()
+                                : QFileInfo(P.Destino).absolutePath();
+    QTemporaryFile Libro(Carpeta + QStringLiteral("/.lumbre43-XXXXXX.xlsx"));
     if (!Libro.open())
         return {{}, Libro.errorString()};
     TEscrito Escrito;

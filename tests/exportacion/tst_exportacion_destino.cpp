@@ -11,6 +11,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,6 +140,39 @@ private slots:
         QVERIFY2(R.Errores.contains("Los totales no cuadran: Falta el registro de totales"),
                  qPrintable(R.Errores));
         QCOMPARE(Contenido(Destino).count("\r\n"), 3); // títulos y dos movimientos
+    }
+
+    void DestinoEspecial_data() {
+        QTest::addColumn<QString>("formato");
+        for (const char* Formato : {"csv", "json", "ofx", "xlsx"})
+            QTest::newRow(Formato) << Formato;
+    }
+    // Una tubería (como /dev/null, un dispositivo) se escribe tal cual: sigue siendo una
+    // tubería y quien lee de ella recibe la exportación entera.
+    void DestinoEspecial() {
+        QFETCH(QString, formato);
+        QTemporaryDir Carpeta;
+        const QString Tuberia = Carpeta.filePath("tuberia");
+        QCOMPARE(mkfifo(QFile::encodeName(Tuberia).constData(), 0600), 0);
+        QProcess Lector;
+        Lector.start("cat", {Tuberia});
+        QVERIFY(Lector.waitForStarted());
+        const TEjecucion R = Exporta({"--formato", formato, Fixture("basico.n43"), Tuberia});
+        if (!Lector.waitForFinished(20000))
+            Lector.kill(); // nadie escribió en la tubería
+        QCOMPARE(R.Estado, 0);
+        struct stat Info {};
+        QVERIFY(stat(QFile::encodeName(Tuberia).constData(), &Info) == 0 && S_ISFIFO(Info.st_mode));
+        const QString Normal = Carpeta.filePath("normal." + formato);
+        QCOMPARE(Exporta({"--formato", formato, Fixture("basico.n43"), Normal}).Estado, 0);
+        const QByteArray Leido = Lector.readAllStandardOutput();
+        if (formato == "csv" || formato == "json")
+            QCOMPARE(Leido, Contenido(Normal));
+        else // llevan la hora en que se escribieron
+            QCOMPARE(Leido.size(), Contenido(Normal).size());
+        QVERIFY(QDir(Carpeta.path())
+                    .entryList(QDir::Hidden | QDir::Files | QDir::System | QDir::NoDotAndDotDot)
+                    .size() == 2);
     }
 
     // "-" escribe en la salida estándar, con la misma exportación que un fichero.
