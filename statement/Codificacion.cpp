@@ -318,10 +318,11 @@ bool EsUtf8Valido(const char* Datos, qsizetype Longitud) {
     return true;
 }
 
-// Escribe Texto en UTF-8 al final de Destino, sin pasar de Maximo bytes ni partir un
-// carácter. Devuelve los bytes escritos. Va por tramos de caracteres en un buffer: lo
-// ASCII de una vez y lo demás carácter a carácter.
-int AnadeUtf8(QStringView Texto, std::string& Destino, int Maximo) {
+namespace {
+
+// Lo de AnadeUtf8 por tramos de caracteres en un buffer: lo ASCII de una vez y lo demás
+// carácter a carácter.
+int AnadeUtf8PorTramos(QStringView Texto, std::string& Destino, int Maximo) {
     constexpr qsizetype Tramo = 256;
     char Buffer[4 * Tramo];
     const auto* P = reinterpret_cast<const char16_t*>(Texto.data());
@@ -359,4 +360,22 @@ int AnadeUtf8(QStringView Texto, std::string& Destino, int Maximo) {
         N += EnBuffer;
     }
     return N;
+}
+
+} // namespace
+
+// Lo más frecuente, un campo corto todo ASCII, va directamente a Destino.
+int AnadeUtf8(QStringView Texto, std::string& Destino, int Maximo) {
+    const qsizetype Cabe = std::clamp<qsizetype>(Maximo, 0, Texto.size());
+    if (Cabe > 64)
+        return AnadeUtf8PorTramos(Texto, Destino, Maximo);
+    const size_t Antes = Destino.size();
+    Destino.resize(Antes + static_cast<size_t>(Cabe));
+    const qsizetype Ascii = EstrechaAscii(reinterpret_cast<const char16_t*>(Texto.data()), Cabe,
+                                          Destino.data() + Antes);
+    Destino.resize(Antes + static_cast<size_t>(Ascii));
+    if (Ascii == Cabe && (Cabe == Texto.size() || Cabe == Maximo))
+        return static_cast<int>(Ascii);
+    return static_cast<int>(Ascii) +
+           AnadeUtf8PorTramos(Texto.mid(Ascii), Destino, Maximo - static_cast<int>(Ascii));
 }

@@ -134,6 +134,37 @@ private slots:
 
     // El juego de un byte se deduce de las letras de fuera de ASCII; las que son letra en los
     // dos juegos las decide la caja de las letras ASCII de todo el fichero.
+    void AnadeUtf8_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<QByteArray>("esperado");
+        const QString Largo = QString(70, QLatin1Char('a')) + QStringLiteral("ñ");
+        const QString Pareja = QString::fromUcs4(U"x\U0001F600y");
+        QTest::newRow("vacío") << QString() << 255 << QByteArray();
+        QTest::newRow("ASCII") << QStringLiteral("RECIBO 01") << 255 << QByteArray("RECIBO 01");
+        QTest::newRow("ASCII cortado") << QStringLiteral("RECIBO 01") << 4 << QByteArray("RECI");
+        QTest::newRow("nada cabe") << QStringLiteral("RECIBO") << 0 << QByteArray();
+        QTest::newRow("ñ en medio") << QStringLiteral("MUÑOZ") << 255 << QByteArray("MU\xC3\x91OZ");
+        QTest::newRow("ñ no se parte") << QStringLiteral("MUÑOZ") << 3 << QByteArray("MU");
+        QTest::newRow("ñ justa") << QStringLiteral("MUÑOZ") << 4 << QByteArray("MU\xC3\x91");
+        QTest::newRow("largo") << Largo << 255 << QByteArray(70, 'a') + "\xC3\xB1";
+        QTest::newRow("largo cortado") << Largo << 71 << QByteArray(70, 'a');
+        QTest::newRow("pareja") << Pareja << 255 << QByteArray("x\xF0\x9F\x98\x80y");
+        QTest::newRow("pareja no se parte") << Pareja << 4 << QByteArray("x");
+        QTest::newRow("suplente suelto")
+            << QString(QChar(0xD800)) + u'z' << 255 << QByteArray("\xEF\xBF\xBDz");
+    }
+    // UTF-8 al final de lo que ya hay, sin pasar del máximo ni partir un carácter, por el
+    // camino corto (todo ASCII) y por el de tramos.
+    void AnadeUtf8() {
+        QFETCH(QString, texto);
+        QFETCH(int, maximo);
+        QFETCH(QByteArray, esperado);
+        std::string Destino = "previo|";
+        QCOMPARE(::AnadeUtf8(texto, Destino, maximo), esperado.size());
+        QCOMPARE(QByteArray::fromStdString(Destino), "previo|" + esperado);
+    }
+
     void DeduceCodificacion_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<TCodificacion>("deducida");
