@@ -25,10 +25,19 @@ char ByteWindows1252(char16_t C) {
 } // namespace
 
 TSalidaTexto::TSalidaTexto(QIODevice& Destino, TJuego Juego)
-    : FDestino(Destino), FJuego(Juego), FTexto(TamanoVolcado + 4096) {}
+    : FDestino(Destino), FJuego(Juego), FTexto(TamanoVolcado + 4096),
+      FEntregado(TamanoVolcado + 4096) {}
 
 TSalidaTexto::~TSalidaTexto() {
     Vuelca();
+    if (!FHilo.joinable())
+        return;
+    {
+        std::lock_guard Cerrojo(FCerrojo);
+        FAcabar = true;
+    }
+    FCambio.notify_all();
+    FHilo.join();
 }
 
 void TSalidaTexto::EscribeBytes(QByteArrayView Bytes) {
@@ -39,27 +48,65 @@ void TSalidaTexto::EscribeBytes(QByteArrayView Bytes) {
 
 void TSalidaTexto::VuelcaSiLleno() {
     if (FTexto.Tamano() >= TamanoVolcado)
-        Vuelca();
+        Entrega();
 }
 
+// El hilo está parado cuando no hay entrega: lo que queda se escribe desde aquí.
 void TSalidaTexto::Vuelca() {
-    if (FTexto.Vacio())
-        return;
-    Codifica();
+    EsperaEscritor();
+    Escribe(FTexto);
     FTexto.Vacia(); // conserva la memoria
+}
+
+void TSalidaTexto::Entrega() {
+    if (!FHilo.joinable())
+        FHilo = std::thread(&TSalidaTexto::Escritor, this);
+    {
+        std::unique_lock Cerrojo(FCerrojo);
+        FCambio.wait(Cerrojo, [this] { return !FHayEntrega; });
+        std::swap(FTexto, FEntregado);
+        FHayEntrega = true;
+    }
+    FCambio.notify_all();
+}
+
+void TSalidaTexto::EsperaEscritor() {
+    std::unique_lock Cerrojo(FCerrojo);
+    FCambio.wait(Cerrojo, [this] { return !FHayEntrega; });
+}
+
+void TSalidaTexto::Escritor() {
+    std::unique_lock Cerrojo(FCerrojo);
+    for (;;) {
+        FCambio.wait(Cerrojo, [this] { return FHayEntrega || FAcabar; });
+        if (!FHayEntrega)
+            return;
+        Cerrojo.unlock();
+        Escribe(FEntregado);
+        FEntregado.Vacia();
+        Cerrojo.lock();
+        FHayEntrega = false;
+        FCambio.notify_all();
+    }
+}
+
+void TSalidaTexto::Escribe(const TBufferTexto& Texto) {
+    if (Texto.Vacio())
+        return;
+    Codifica(Texto);
     if (FDestino.write(FBytes.data(), static_cast<qint64>(FBytes.size())) !=
         static_cast<qint64>(FBytes.size()))
         FFallo = true;
 }
 
-void TSalidaTexto::Codifica() {
+void TSalidaTexto::Codifica(const TBufferTexto& Texto) {
     FBytes.clear();
     if (FJuego == TJuego::Utf8) {
-        AnadeUtf8(FTexto.Vista(), FBytes);
+        AnadeUtf8(Texto.Vista(), FBytes);
         return;
     }
-    FBytes.resize(static_cast<size_t>(FTexto.Tamano()));
-    const char16_t* Origen = FTexto.Datos();
+    FBytes.resize(static_cast<size_t>(Texto.Tamano()));
+    const char16_t* Origen = Texto.Vista().utf16();
     for (size_t I = 0; I < FBytes.size(); ++I)
         FBytes[I] = Origen[I] < 0x80 ? static_cast<char>(Origen[I]) : ByteWindows1252(Origen[I]);
 }

@@ -3,10 +3,16 @@
 #include "BufferTexto.h"
 
 #include <QIODevice>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 // Texto que se escribe en un dispositivo a trozos grandes, en UTF-8 o en Windows-1252
 // (lo que no cabe en Windows-1252 sale como '?'). Recuerda si alguna escritura falló.
+// Cuando el texto es largo, cada trozo lleno lo codifica y lo escribe un hilo propio
+// mientras se compone el siguiente; Vuelca espera a que todo esté escrito.
 class TSalidaTexto {
 public:
     enum class TJuego { Utf8, Windows1252 };
@@ -36,17 +42,29 @@ public:
     }
     // Bytes tal cual (la marca de orden de bytes, por ejemplo), tras vaciar el texto.
     void EscribeBytes(QByteArrayView Bytes);
-    // Vuelca si ya hay bastante texto pendiente.
+    // Pasa el texto pendiente al hilo que escribe si ya hay bastante.
     void VuelcaSiLleno();
+    // Escribe todo lo pendiente y espera a que esté escrito.
     void Vuelca();
     bool Fallo() const { return FFallo; }
 
 private:
-    void Codifica();
+    void Entrega();
+    void EsperaEscritor();
+    void Escribe(const TBufferTexto& Texto);
+    void Codifica(const TBufferTexto& Texto);
+    void Escritor();
 
     QIODevice& FDestino;
     TJuego FJuego;
-    TBufferTexto FTexto;
-    std::string FBytes; // el texto pendiente ya codificado, al volcarlo
-    bool FFallo = false;
+    TBufferTexto FTexto;     // el que se compone
+    TBufferTexto FEntregado; // el que escribe el hilo
+    std::string FBytes;      // un trozo ya codificado
+    std::atomic<bool> FFallo = false;
+
+    std::mutex FCerrojo;
+    std::condition_variable FCambio;
+    bool FHayEntrega = false; // FEntregado espera o se está escribiendo
+    bool FAcabar = false;
+    std::thread FHilo; // nace con el primer trozo lleno
 };

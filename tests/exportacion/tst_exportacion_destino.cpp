@@ -6,6 +6,8 @@
 #include "GeneradorExtractos.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +175,28 @@ private slots:
         QVERIFY(QDir(Carpeta.path())
                     .entryList(QDir::Hidden | QDir::Files | QDir::System | QDir::NoDotAndDotDot)
                     .size() == 2);
+    }
+
+    // Una exportación de muchos trozos, que escribe un hilo aparte mientras se compone el
+    // siguiente: salen todos los movimientos, en el orden del fichero, y la salida estándar
+    // recibe lo mismo que el fichero.
+    void GrandeEntera() {
+        const QString Destino = FCarpeta.filePath("grande.json");
+        QCOMPARE(Exporta({FGrande, Destino}).Estado, 0);
+        const QByteArray Escrito = Contenido(Destino);
+        QVERIFY(Escrito.size() > 1024 * 1024);
+        const QJsonArray Cuentas = QJsonDocument::fromJson(Escrito)["cuentas"].toArray();
+        QCOMPARE(Cuentas.size(), 3);
+        qint64 Anterior = 0;
+        for (const QJsonValue& Cuenta : Cuentas) {
+            const QJsonArray Movimientos = Cuenta["movimientos"].toArray();
+            QCOMPARE(Movimientos.size(), 1000);
+            for (const QJsonValue& M : Movimientos) {
+                QVERIFY(M["posicion"].toInteger() > Anterior);
+                Anterior = M["posicion"].toInteger();
+            }
+        }
+        QCOMPARE(Exporta({"--formato", "json", FGrande, "-"}).Salida, Escrito);
     }
 
     // "-" escribe en la salida estándar, con la misma exportación que un fichero.
