@@ -11,10 +11,11 @@ que=${1:-todo}
 nucleos=$(nproc)
 supresiones="$raiz/scripts/supresiones"
 
-# Pruebas que cargan extractos en un hilo. La de la ventana (tst_principal) no está: con
+# Pruebas que cargan extractos en un hilo, leen por delante en otro (la lectura adelantada)
+# o escriben una exportación grande mientras la componen. La de la ventana (tst_principal) no está: con
 # ventanas, el QThreadPool de Qt (sin instrumentar, con pilas sin símbolos) da avisos
 # dentro de Qt que no se pueden suprimir con precisión.
-PRUEBAS_TSAN=(tst_espera tst_listas)
+PRUEBAS_TSAN=(tst_espera tst_listas tst_lectorextracto tst_exportacion_destino)
 
 export QT_QPA_PLATFORM=offscreen
 

@@ -105,7 +105,12 @@ const TCabeceraCuenta& TLectorExtracto::Cabecera() const {
 }
 
 const TMovimiento& TLectorExtracto::Movimiento() const {
-    return *std::get<const TMovimiento*>(FActual.Datos);
+    return *std::get<TMovimiento*>(FActual.Datos);
+}
+
+// Lo que quede en Otro se sobrescribe entero al leer en él: como al reutilizar un turno.
+void TLectorExtracto::CambiaMovimiento(TMovimiento& Otro) {
+    std::swap(*std::get<TMovimiento*>(FActual.Datos), Otro);
 }
 
 const TCuentaLeida& TLectorExtracto::CuentaLeida() const {

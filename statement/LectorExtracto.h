@@ -34,6 +34,9 @@ public:
     const TMovimiento& Movimiento() const;
     const TCuentaLeida& CuentaLeida() const;
     const TFinExtracto& FinLectura() const { return FFin; }
+    // Se lleva el movimiento recién dado sin copiarlo: lo cambia por Otro, cuya memoria el
+    // lector reutiliza para uno de los siguientes. Después, Movimiento() ya no vale.
+    void CambiaMovimiento(TMovimiento& Otro);
 
     TCodificacion CodificacionLeida() const { return FLector.CodificacionLeida(); }
     std::shared_ptr<const TProgresoLectura> Progreso() const { return FLector.Progreso(); }
@@ -43,7 +46,7 @@ private:
     // de los anteriores a la primera cuenta. Sigue ahí hasta la siguiente llamada.
     struct TLeido {
         TSuceso Suceso;
-        std::variant<TCabeceraCuenta, const TMovimiento*, TCuentaLeida> Datos;
+        std::variant<TCabeceraCuenta, TMovimiento*, TCuentaLeida> Datos;
     };
 
     void LeeHastaSuceso();

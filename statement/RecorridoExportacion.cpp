@@ -1,5 +1,7 @@
 #include "RecorridoExportacion.h"
 
+#include "LecturaAdelantada.h"
+
 TPrimeraLectura LeePrimeraLectura(TLectorExtracto& Lector) {
     TPrimeraLectura Lectura;
     for (TSuceso Suceso; (Suceso = Lector.Siguiente()) != TSuceso::Fin;) {
@@ -66,8 +68,10 @@ private:
 
 } // namespace
 
-TEnvioExtracto EnviaExtracto(TLectorExtracto& Lector, TExportador& Exportador,
+// El fichero se lee en otro hilo mientras el exportador escribe.
+TEnvioExtracto EnviaExtracto(TLectorExtracto& LectorFichero, TExportador& Exportador,
                              const TPrimeraLectura* Previa) {
+    TLecturaAdelantada Lector(LectorFichero);
     TEnvio Envio(Exportador, Previa);
     Exportador.EmpiezaExtracto();
     Envio.EmpiezaCuenta(Lector.Cabecera());
@@ -79,5 +83,5 @@ TEnvioExtracto EnviaExtracto(TLectorExtracto& Lector, TExportador& Exportador,
         else
             Envio.AcabaCuenta(&Lector.CuentaLeida());
     }
-    return Envio.Acaba(Lector.FinLectura(), Lector.CodificacionLeida());
+    return Envio.Acaba(LectorFichero.FinLectura(), LectorFichero.CodificacionLeida());
 }

@@ -7,7 +7,7 @@
 #include "Codificacion.h"
 #include "Conversiones.h"
 #include "Extracto.h"
-#include "LectorExtracto.h"
+#include "LecturaAdelantada.h"
 #include "Listado.h"
 #include "ModeloMovimientos.h"
 #include "TraduccionQt.h"
@@ -99,8 +99,10 @@ bool LeeOpciones(const QCoreApplication& Aplicacion, TOpciones& Opciones) {
     return true;
 }
 
-// Lista cada cuenta según se lee, sin guardar sus movimientos.
-int Lista(TLectorExtracto& Lector, const TOpciones& Opciones) {
+// Lista cada cuenta según se lee (en otro hilo, mientras se escribe), sin guardar sus
+// movimientos.
+int Lista(TLectorExtracto& LectorFichero, const TOpciones& Opciones) {
+    TLecturaAdelantada Lector(LectorFichero);
     TSalida Salida;
     QString Linea; // la de cada movimiento, en la misma memoria
     TCabeceraCuenta Cabecera;
@@ -137,7 +139,7 @@ int Lista(TLectorExtracto& Lector, const TOpciones& Opciones) {
         Cierra(nullptr);
     Salida.Vuelca();
     std::fflush(stdout);
-    const TFinExtracto& Fin = Lector.FinLectura();
+    const TFinExtracto& Fin = LectorFichero.FinLectura();
     if (Cuentas == 0) {
         Escribe(stderr, (Fin.Error.Hay ? QStringLiteral("No se puede leer el fichero \"%1\": %2")
                                              .arg(Opciones.Nombre, Fin.Error.Texto())

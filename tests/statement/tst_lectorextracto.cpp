@@ -4,6 +4,7 @@
 #include "Comprobacion.h"
 #include "Divisas.h"
 #include "LectorExtracto.h"
+#include "LecturaAdelantada.h"
 #include "Registros.h"
 
 #include <QTest>
@@ -61,6 +62,69 @@ QByteArray EnCodificacion(const QString& Texto, const char* Codificacion) {
             Bytes += QByteArray(Codificacion) == "cp850" ? Cp850[I] : C.toLatin1();
     }
     return Bytes;
+}
+
+QString TextoFecha(const TFecha& Fecha) {
+    return Fecha.Original + u'=' + Fecha.Valor.toString(Qt::ISODate);
+}
+
+// Cada suceso como una línea de texto con todo lo que lleva, para comparar dos lecturas.
+template <typename TLector> QStringList Sucesos(TLector& Lector) {
+    QStringList Texto;
+    for (TSuceso S; (S = Lector.Siguiente()) != TSuceso::Fin;) {
+        if (S == TSuceso::Cuenta) {
+            const TCabeceraCuenta& C = Lector.Cabecera();
+            Texto << QStringList{"cuenta", C.CodigoCuenta(), C.Nombre, QString::number(C.Linea)}
+                         .join('|');
+        } else if (S == TSuceso::Movimiento) {
+            const TMovimiento& M = Lector.Movimiento();
+            Texto << QStringList{QString::number(M.Posicion),
+                                 QString::number(M.Linea),
+                                 M.Oficina,
+                                 TextoFecha(M.FechaOperacion),
+                                 TextoFecha(M.FechaValor),
+                                 M.ConceptoComun,
+                                 M.ConceptoPropio,
+                                 QString::number(M.Importe()),
+                                 M.Documento,
+                                 M.Referencia1,
+                                 M.Referencia2,
+                                 M.Conceptos.join('/'),
+                                 M.Equivalencia ? M.Equivalencia->Divisa + u' ' +
+                                                      QString::number(M.Equivalencia->Centimos)
+                                                : QString("-")}
+                         .join('|');
+        } else {
+            const TCuentaLeida& L = Lector.CuentaLeida();
+            Texto << QStringList{"fin de cuenta", L.Cabecera.CodigoCuenta(),
+                                 QString::number(L.NumMovimientos),
+                                 QString::number(L.PrimeraPosicion), L.Diferencias.join('/')}
+                         .join('|');
+        }
+    }
+    return Texto;
+}
+
+// Dos cuentas de muchos movimientos, de fechas, importes y conceptos distintos (cero, uno
+// o dos registros 23, alguna equivalencia): más sucesos que los que caben en una tanda.
+QByteArray ExtractoVariado() {
+    QList<QByteArray> Lineas{R11("1111111111")};
+    for (int I = 0; I < 2600; ++I) {
+        if (I == 1900)
+            Lineas << R33() << R11("2222222222", "840", "OTRA SA");
+        QByteArray Movimiento =
+            R22(I % 3 ? '1' : '2', QByteArray::number(I).rightJustified(14, '0'),
+                "REF" + QByteArray::number(I * 7));
+        Movimiento.replace(14, 2, QByteArray::number(1 + I % 28).rightJustified(2, '0'));
+        Lineas << Movimiento;
+        for (int C = 0; C < I % 3; ++C)
+            Lineas << R23("CONCEPTO " + QByteArray::number(I), C ? "SEGUNDO" : "");
+        if (I % 11 == 0)
+            Lineas << R24("978", QByteArray::number(I * 3).rightJustified(14, '0'));
+    }
+    return Fichero(
+        Lineas << R33("00000000000000000000000000000000000000", "200000000000000", "2222222222")
+               << R88(4));
 }
 
 } // namespace
@@ -349,6 +413,45 @@ private slots:
         QCOMPARE(L.Acabadas[0].NumMovimientos, 3);
         QCOMPARE(L.Acabadas[1].NumMovimientos, 1);
         QCOMPARE(L.Acabadas[2].NumMovimientos, 0);
+    }
+
+    void LecturaAdelantada_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("muchos movimientos, dos cuentas") << ExtractoVariado();
+        QTest::newRow("movimientos antes del 11")
+            << Fichero({R22('2', "00000000000100"), R23("PRIMERO SIN CUENTA", "UNO"),
+                        R22('2', "00000000000200"), R11("1111111111"), R22('2', "00000000000300")});
+        QTest::newRow("detenida") << Fichero(
+            {R11(), R22(), R33(), R11("2222222222"), R22(), R22('1', "0000000ABC0000"), R22()});
+        QTest::newRow("vacío") << QByteArray();
+    }
+    // Leer en otro hilo da los mismos sucesos, con los mismos datos, que leer aquí, y deja
+    // el lector acabado igual.
+    void LecturaAdelantada() {
+        QFETCH(QByteArray, bytes);
+        TLectorExtracto Aqui;
+        Aqui.AbreBytes(bytes);
+        const QStringList Esperados = Sucesos(Aqui);
+        TLectorExtracto Lector;
+        Lector.AbreBytes(bytes);
+        TLecturaAdelantada Adelantada(Lector);
+        QCOMPARE(Sucesos(Adelantada), Esperados);
+        QCOMPARE(Adelantada.Siguiente(), TSuceso::Fin);
+        QCOMPARE(Lector.FinLectura().Error.Linea, Aqui.FinLectura().Error.Linea);
+        QCOMPARE(Lector.FinLectura().Diferencias, Aqui.FinLectura().Diferencias);
+        QCOMPARE(Lector.FinLectura().RegistrosNoUsados, Aqui.FinLectura().RegistrosNoUsados);
+    }
+
+    // Quien deja de leer a medias no se queda esperando al hilo que lee.
+    void LecturaAdelantadaDejadaAMedias() {
+        TLectorExtracto Lector;
+        Lector.AbreBytes(ExtractoVariado());
+        {
+            TLecturaAdelantada Adelantada(Lector);
+            for (int I = 0; I < 10; ++I)
+                QVERIFY(Adelantada.Siguiente() != TSuceso::Fin);
+        }
+        QVERIFY(Lector.Siguiente() != TSuceso::Fin); // el resto sigue ahí
     }
 
     // La primera cuenta queda entera; de la segunda, lo leído antes del error.
