@@ -5,47 +5,6 @@
 
 using namespace std::string_view_literals;
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace {
-
-bool NecesitaEscape(char16_t U) {
-    return U == u'"' || U == u'\\' || U < 0x20 || (U >= 0x7F && U <= 0x9F);
-}
-
-// Cuántos caracteres del principio no necesitan escape. Mira de ocho en ocho.
-qsizetype SinEscape(const char16_t* Texto, qsizetype Longitud) {
-    qsizetype I = 0;
-#if defined(__SSE2__)
-    const __m128i Comillas = _mm_set1_epi16(u'"');
-    const __m128i Barra = _mm_set1_epi16(u'\\');
-    const __m128i FinC0 = _mm_set1_epi16(0x20);
-    const __m128i Del = _mm_set1_epi16(0x7F);
-    const __m128i AnchoC1 = _mm_set1_epi16(0x21); // DEL y C1: 0x7F-0x9F
-    const __m128i Cero = _mm_setzero_si128();
-    for (; I + 8 <= Longitud; I += 8) {
-        const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Texto + I));
-        __m128i Escape = _mm_or_si128(_mm_cmpeq_epi16(C, Comillas), _mm_cmpeq_epi16(C, Barra));
-        // a - b con saturación es distinto de cero solo si a > b.
-        Escape = _mm_or_si128(Escape, _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(FinC0, C), Cero),
-                                                    _mm_set1_epi16(-1)));
-        Escape = _mm_or_si128(
-            Escape,
-            _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(AnchoC1, _mm_sub_epi16(C, Del)), Cero),
-                          _mm_set1_epi16(-1)));
-        if (_mm_movemask_epi8(Escape) != 0)
-            break;
-    }
-#endif
-    while (I < Longitud && !NecesitaEscape(Texto[I]))
-        ++I;
-    return I;
-}
-
-} // namespace
-
 TExportaJson::TExportaJson(QIODevice& Destino, const QString& NombreFichero)
     : FSalida(Destino), FNombreFichero(NombreFichero) {}
 
@@ -189,7 +148,7 @@ void TExportaJson::Texto(QStringView Valor) {
     const auto* Caracteres = reinterpret_cast<const char16_t*>(Valor.data());
     qsizetype I = 0;
     while (true) { // lo que va sin escapar se copia de una vez
-        const qsizetype Tramo = SinEscape(Caracteres + I, Valor.size() - I);
+        const qsizetype Tramo = SinControlesNi(Caracteres + I, Valor.size() - I, u'"', u'\\');
         Destino.Agrega(Caracteres + I, Tramo);
         I += Tramo;
         if (I == Valor.size())

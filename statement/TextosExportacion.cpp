@@ -10,30 +10,6 @@ bool EsControl(char16_t C) {
     return C < 0x20 || (C >= 0x7F && C <= 0x9F) || C == 0xFFFE || C == 0xFFFF;
 }
 
-// Cuántos caracteres del principio no son de control. Mira de ocho en ocho.
-qsizetype SinControles(const char16_t* Texto, qsizetype Longitud) {
-    qsizetype I = 0;
-#if defined(__SSE2__)
-    // a - b con saturación es distinto de cero solo si a > b.
-    const __m128i FinC0 = _mm_set1_epi16(0x20);
-    const __m128i Del = _mm_set1_epi16(0x7F);
-    const __m128i AnchoC1 = _mm_set1_epi16(0x21); // DEL y C1: 0x7F-0x9F
-    const __m128i AntesDeFFFE = _mm_set1_epi16(static_cast<short>(0xFFFD));
-    const __m128i Cero = _mm_setzero_si128();
-    for (; I + 8 <= Longitud; I += 8) {
-        const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Texto + I));
-        const __m128i Control = _mm_or_si128(
-            _mm_or_si128(_mm_subs_epu16(FinC0, C), _mm_subs_epu16(AnchoC1, _mm_sub_epi16(C, Del))),
-            _mm_subs_epu16(C, AntesDeFFFE));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(Control, Cero)) != 0xFFFF)
-            break;
-    }
-#endif
-    while (I < Longitud && !EsControl(Texto[I]))
-        ++I;
-    return I;
-}
-
 bool SeQuitaDeLosLados(QChar C) {
     const char16_t U = C.unicode();
     if (U > 0x20 && U < 0x7F)
@@ -59,6 +35,36 @@ void AgregaCifras(TBufferTexto& Destino, quint64 Valor, int Minimo) {
 }
 
 } // namespace
+
+qsizetype SinControlesNi(const char16_t* Texto, qsizetype Longitud, char16_t Otro1,
+                         char16_t Otro2) {
+    qsizetype I = 0;
+#if defined(__SSE2__)
+    // a - b con saturación es cero solo si a <= b.
+    const __m128i FinC0 = _mm_set1_epi16(0x20);
+    const __m128i Del = _mm_set1_epi16(0x7F);
+    const __m128i AnchoC1 = _mm_set1_epi16(0x21); // DEL y C1: 0x7F-0x9F
+    const __m128i Primero = _mm_set1_epi16(static_cast<short>(Otro1));
+    const __m128i Segundo = _mm_set1_epi16(static_cast<short>(Otro2));
+    const __m128i Cero = _mm_setzero_si128();
+    for (; I + 8 <= Longitud; I += 8) {
+        const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Texto + I));
+        const __m128i Visible =
+            _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(FinC0, C), Cero),
+                          _mm_cmpeq_epi16(_mm_subs_epu16(AnchoC1, _mm_sub_epi16(C, Del)), Cero));
+        const __m128i Otros =
+            _mm_or_si128(_mm_cmpeq_epi16(C, Primero), _mm_cmpeq_epi16(C, Segundo));
+        if (_mm_movemask_epi8(_mm_andnot_si128(Otros, Visible)) != 0xFFFF)
+            break;
+    }
+#endif
+    for (; I < Longitud; ++I) {
+        const char16_t C = Texto[I];
+        if (C < 0x20 || (C >= 0x7F && C <= 0x9F) || C == Otro1 || C == Otro2)
+            break;
+    }
+    return I;
+}
 
 // Desde el día juliano, con la cuenta civil de días de H. Hinnant: una décima parte de lo
 // que cuesta QDate::getDate, que pasa por el calendario genérico. Antes del año 1, getDate.
@@ -130,7 +136,8 @@ void AgregaLimpio(TBufferTexto& Destino, QStringView Texto) {
     const qsizetype Desde = Destino.Tamano();
     Destino += Texto.mid(Inicio, Fin - Inicio);
     char16_t* Agregado = Destino.Datos() + Desde;
-    for (qsizetype I = SinControles(Agregado, Fin - Inicio); I < Fin - Inicio; ++I) {
+    for (qsizetype I = SinControlesNi(Agregado, Fin - Inicio, 0xFFFE, 0xFFFF); I < Fin - Inicio;
+         ++I) {
         if (EsControl(Agregado[I]))
             Agregado[I] = u' ';
     }
