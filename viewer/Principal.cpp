@@ -19,6 +19,7 @@
 #include "PanelDetalle.h"
 #include "Preferencias.h"
 #include "Tipos.h"
+#include "VistaMovimientos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,7 +335,7 @@ QFrame* TfrmPrincipal::CreaInfoEuros() {
 // Vista sobre el modelo: filas de alto fijo y sin widgets por fila, para que un
 // millón de movimientos se mueva con soltura.
 void TfrmPrincipal::CreaLista() {
-    lvEuros = new QTableView(FondoEuros);
+    lvEuros = new TVistaMovimientos(FondoEuros);
     lvEuros->setObjectName(QStringLiteral("lvEuros"));
     lvEuros->setFont(FuenteLista());
     lvEuros->setModel(FModeloVacio);

@@ -1,0 +1,45 @@
+#include "VistaMovimientos.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+TVistaMovimientos::TVistaMovimientos(QWidget* Padre) : QTableView(Padre) {
+    // En lugar de rowCountChanged, que rehace la vista entera y la pinta toda.
+    disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this, nullptr);
+    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this,
+            &TVistaMovimientos::CambiaNumFilas);
+}
+
+void TVistaMovimientos::setModel(QAbstractItemModel* Modelo) {
+    if (model())
+        disconnect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this,
+                   &TVistaMovimientos::AntesDeInsertar);
+    FFilasAlFinal = false;
+    QTableView::setModel(Modelo);
+    // Antes que nadie: la cabecera de las filas avisa del cambio al recibir rowsInserted.
+    if (Modelo)
+        connect(Modelo, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                &TVistaMovimientos::AntesDeInsertar);
+}
+
+void TVistaMovimientos::AntesDeInsertar(const QModelIndex& Padre, int Desde) {
+    FFilasAlFinal = !Padre.isValid() && Desde == model()->rowCount();
+}
+
+void TVistaMovimientos::rowsInserted(const QModelIndex& Padre, int Desde, int Hasta) {
+    FFilasAlFinal = false;
+    QTableView::rowsInserted(Padre, Desde, Hasta);
+}
+
+void TVistaMovimientos::CambiaNumFilas(int Antes, int Ahora) {
+    const bool SoloAlFinal = FFilasAlFinal && Ahora > Antes;
+    FFilasAlFinal = false;
+    if (!SoloAlFinal) {
+        rowCountChanged(Antes, Ahora);
+        return;
+    }
+    updateGeometries();
+    const int Arriba = std::max(0, rowViewportPosition(Antes));
+    if (Arriba < viewport()->height())
+        viewport()->update(0, Arriba, viewport()->width(), viewport()->height() - Arriba);
+}
