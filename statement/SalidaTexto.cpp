@@ -2,9 +2,15 @@
 
 #include "Codificacion.h"
 
+#include <QFileDevice>
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
+
 namespace {
 
 constexpr qsizetype TamanoVolcado = 256 * 1024;
+constexpr qint64 TamanoGuardado = 8 * 1024 * 1024;
 
 // Los caracteres de Windows-1252 en 0x80-0x9F que no son los de Latin-1.
 constexpr char16_t Windows1252[32] = {
@@ -84,6 +90,7 @@ void TSalidaTexto::Escritor() {
         Cerrojo.unlock();
         Escribe(FEntregado);
         FEntregado.Vacia();
+        AdelantaGuardado();
         Cerrojo.lock();
         FHayEntrega = false;
         FCambio.notify_all();
@@ -109,4 +116,20 @@ void TSalidaTexto::Codifica(const TBufferTexto& Texto) {
     const char16_t* Origen = Texto.Vista().utf16();
     for (size_t I = 0; I < FBytes.size(); ++I)
         FBytes[I] = Origen[I] < 0x80 ? static_cast<char>(Origen[I]) : ByteWindows1252(Origen[I]);
+}
+
+// Pide al sistema que vaya llevando al disco lo escrito en un fichero, sin esperarlo: así
+// la confirmación del final (QSaveFile espera a que todo esté en el disco) no tiene que
+// esperar cientos de megas de golpe. En una tubería o un terminal no hace nada.
+void TSalidaTexto::AdelantaGuardado() {
+#if defined(__linux__)
+    auto* Fichero = qobject_cast<QFileDevice*>(&FDestino);
+    if (!Fichero || Fichero->handle() < 0 || Fichero->pos() - FGuardadoHasta < TamanoGuardado)
+        return;
+    Fichero->flush();
+    const qint64 Hasta = Fichero->pos();
+    sync_file_range(Fichero->handle(), FGuardadoHasta, Hasta - FGuardadoHasta,
+                    SYNC_FILE_RANGE_WRITE);
+    FGuardadoHasta = Hasta;
+#endif
 }

@@ -54,6 +54,7 @@ private:
     void Escribe(const TBufferTexto& Texto);
     void Codifica(const TBufferTexto& Texto);
     void Escritor();
+    void AdelantaGuardado();
 
     QIODevice& FDestino;
     TJuego FJuego;
@@ -61,6 +62,7 @@ private:
     TBufferTexto FEntregado; // el que escribe el hilo
     std::string FBytes;      // un trozo ya codificado
     std::atomic<bool> FFallo = false;
+    qint64 FGuardadoHasta = 0; // lo que ya se pidió llevar al disco
 
     std::mutex FCerrojo;
     std::condition_variable FCambio;
