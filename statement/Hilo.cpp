@@ -27,7 +27,7 @@ protected:
     bool event(QEvent* Evento) override;
 
 private:
-    static constexpr qint64 PresupuestoNs = 5'000'000;
+    static constexpr qint64 PresupuestoNs = 2'000'000;
     // Lo que el hilo principal espera otra llamada antes de volver a su bucle de eventos.
     static constexpr qint64 EsperaPrincipalNs = 2'000'000;
     static const QEvent::Type EventoLlamada;
