@@ -1,10 +1,11 @@
 #include "LecturaAdelantada.h"
 
 TLecturaAdelantada::TLecturaAdelantada(TLectorExtracto& Lector)
-    : FLector(Lector), FCabeceraInicial(Lector.Cabecera()), FCabecera(&FCabeceraInicial),
-      FHilo(&TLecturaAdelantada::Lee, this) {}
+    : FLector(Lector), FCabeceraInicial(Lector.Cabecera()), FCabecera(&FCabeceraInicial) {}
 
 TLecturaAdelantada::~TLecturaAdelantada() {
+    if (!FHilo.joinable())
+        return;
     {
         std::lock_guard Cerrojo(FCerrojo);
         FParar = true;
@@ -38,6 +39,8 @@ TSuceso TLecturaAdelantada::Siguiente() {
 
 // Suelta la tanda dada y espera la siguiente.
 void TLecturaAdelantada::TomaTanda() {
+    if (!FTanda)
+        return LeePrimeraTanda();
     std::unique_lock Cerrojo(FCerrojo);
     if (FTanda) {
         ++FSoltadas;
@@ -48,6 +51,15 @@ void TLecturaAdelantada::TomaTanda() {
         std::rethrow_exception(FExcepcion);
     FTanda = &FTandas[FTomadas++ % NumTandas];
     FSuceso = FMovimientoTanda = FCabeceraTanda = FCuentaTanda = 0;
+}
+
+// La primera tanda se lee aquí mismo: un extracto que cabe en ella no necesita otro hilo.
+void TLecturaAdelantada::LeePrimeraTanda() {
+    FTanda = &FTandas[0];
+    LlenaTanda(*FTanda);
+    FPublicadas = FTomadas = 1;
+    if (FTanda->Sucesos.back() != TSuceso::Fin)
+        FHilo = std::thread(&TLecturaAdelantada::Lee, this);
 }
 
 void TLecturaAdelantada::Lee() {

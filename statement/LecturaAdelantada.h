@@ -10,8 +10,9 @@
 #include <vector>
 
 // Los sucesos de un TLectorExtracto, leídos en un hilo propio unos cientos por delante de
-// quien los usa, para que leer y escribir lo leído vayan a la vez. Se dan igual que los da
-// el lector, con la misma vida: lo dado vale hasta la siguiente llamada a Siguiente.
+// quien los usa, para que leer y escribir lo leído vayan a la vez; los primeros cientos se
+// leen sin hilo, y un extracto pequeño no lo crea. Se dan igual que los da el lector, con
+// la misma vida: lo dado vale hasta la siguiente llamada a Siguiente.
 // Los movimientos pasan de un hilo a otro por tandas, cambiados y no copiados: la memoria
 // de sus textos da vueltas entre el lector y las tandas, y no se pide nada por suceso.
 // Cuando Siguiente da Fin, el lector ya no se toca: su FinLectura se puede consultar.
@@ -47,6 +48,7 @@ private:
     void Publica();
     // En el de quien usa los sucesos.
     void TomaTanda();
+    void LeePrimeraTanda();
 
     TLectorExtracto& FLector;
     TCabeceraCuenta FCabeceraInicial;
@@ -67,5 +69,5 @@ private:
     const TMovimiento* FMovimiento = nullptr;
     const TCuentaLeida* FCuenta = nullptr;
 
-    std::thread FHilo; // el último: nace cuando todo lo demás ya está
+    std::thread FHilo; // nace tras la primera tanda, si el extracto no acaba en ella
 };
