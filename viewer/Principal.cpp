@@ -191,20 +191,6 @@ QFrame* TfrmPrincipal::CreaCabecera() {
     Fila->addSpacing(14);
     Fila->addWidget(CreaEtiqueta(QStringLiteral("Nombre abreviado:"), pnlCabecera));
     Fila->addWidget(statNombre);
-    // Solo con más de una cuenta en el fichero.
-    cmbCuentas = new QComboBox(pnlCabecera);
-    cmbCuentas->setObjectName(QStringLiteral("cmbCuentas"));
-    cmbCuentas->setAccessibleName(QStringLiteral("Cuenta"));
-    cmbCuentas->setFont(FuenteEtiqueta());
-    cmbCuentas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    // El rótulo es el nombre del selector para el lector de pantalla.
-    lblCuentas = CreaEtiqueta(QStringLiteral("C&uenta:"), pnlCabecera);
-    lblCuentas->setBuddy(cmbCuentas);
-    cmbCuentas->hide();
-    lblCuentas->hide();
-    Fila->addSpacing(8);
-    Fila->addWidget(lblCuentas);
-    Fila->addWidget(cmbCuentas);
     return pnlCabecera;
 }
 
@@ -278,6 +264,26 @@ QFrame* TfrmPrincipal::CreaPanelTotales(const QString& Titulo, QLabel*& Numero, 
     return Panel;
 }
 
+// Solo con más de una cuenta en el fichero. Su ancho no depende de los textos: la ventana
+// no crece al aparecer, y la lista desplegada los muestra enteros.
+void TfrmPrincipal::CreaSelectorCuentas(QHBoxLayout* Fila) {
+    cmbCuentas = new QComboBox(pnlEInfo);
+    cmbCuentas->setObjectName(QStringLiteral("cmbCuentas"));
+    cmbCuentas->setAccessibleName(QStringLiteral("Cuenta"));
+    cmbCuentas->setFont(FuenteEtiqueta());
+    cmbCuentas->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbCuentas->setMinimumContentsLength(20);
+    connect(cmbCuentas, &QComboBox::currentTextChanged, cmbCuentas, &QWidget::setToolTip);
+    // El rótulo es el nombre del selector para el lector de pantalla.
+    lblCuentas = CreaEtiqueta(QStringLiteral("C&uenta:"), pnlEInfo);
+    lblCuentas->setBuddy(cmbCuentas);
+    cmbCuentas->hide();
+    lblCuentas->hide();
+    Fila->addWidget(lblCuentas);
+    Fila->addWidget(cmbCuentas);
+    Fila->addSpacing(14);
+}
+
 QFrame* TfrmPrincipal::CreaFondoEuros() {
     FondoEuros = CreaPanel(QStringLiteral("FondoEuros"), this);
     auto* Columna = new QVBoxLayout(FondoEuros);
@@ -321,6 +327,7 @@ QFrame* TfrmPrincipal::CreaInfoEuros() {
     Fila->addWidget(CreaEtiqueta(QStringLiteral("Saldo Final:"), pnlEInfo));
     Fila->addWidget(statESaldoFin);
     Fila->addSpacing(14);
+    CreaSelectorCuentas(Fila);
     lblDiferencias = new QLabel(pnlEInfo);
     lblDiferencias->setObjectName(QStringLiteral("lblDiferencias"));
     lblDiferencias->setFont(Rotulo);

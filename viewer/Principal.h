@@ -18,6 +18,7 @@ class QProgressBar;
 class TBuscador;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -127,6 +128,7 @@ private:
     QFrame* CreaPanelTotales(const QString& Titulo, QLabel*& Numero, QLabel*& Total);
     QFrame* CreaFondoEuros();
     QFrame* CreaInfoEuros();
+    void CreaSelectorCuentas(QHBoxLayout* Fila);
     void CreaLista();
     QFrame* CreaPieLista();
     void AjustaColumnas();

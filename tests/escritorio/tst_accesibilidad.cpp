@@ -34,12 +34,12 @@ class TPruebaAccesibilidad : public QObject {
 
     QLabel* Campo(const QString& Nombre) const { return F->findChild<QLabel*>(Nombre); }
 
-    void CargaBasico() {
-        F->AbreLineaOrdenes(
-            {QStringLiteral("lumbre43"), QStringLiteral(FIXTURES_DIR "/basico.n43")});
+    void Carga(const QString& Fichero) {
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
         QTRY_COMPARE(F->CargasSinTerminar(), 0);
         QTRY_VERIFY(!F->statETotalHaber->text().isEmpty());
     }
+    void CargaBasico() { Carga(QStringLiteral(FIXTURES_DIR "/basico.n43")); }
 
 private slots:
     void initTestCase() {
@@ -179,15 +179,28 @@ private slots:
     }
 
     // Del primer botón, el tabulador pasa por los demás y llega a la lista; los
-    // campos, que no se editan, no lo detienen.
+    // campos, que no se editan, no lo detienen. El selector de cuentas, tras el detalle,
+    // solo cuando se ve (con más de una cuenta).
+    void orden_del_tabulador_data() {
+        QTest::addColumn<QString>("Fichero");
+        QTest::addColumn<bool>("ConSelector");
+        QTest::newRow("sin extracto") << QString() << false;
+        QTest::newRow("una cuenta") << QStringLiteral(FIXTURES_DIR "/basico.n43") << false;
+        QTest::newRow("tres cuentas")
+            << QStringLiteral(FIXTURES_DIR "/../../samples/tres_cuentas.n43") << true;
+    }
     void orden_del_tabulador() {
+        QFETCH(QString, Fichero);
+        QFETCH(bool, ConSelector);
+        if (!Fichero.isEmpty())
+            Carga(Fichero);
         F->btnAbrirFichero->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), F->btnAbrirFichero);
-        // El selector de cuentas no se ve con una sola cuenta: el tabulador lo salta.
-        const QList<QWidget*> Esperado{F->btnImprimir,     F->btnAcerca,
-                                       F->btnSalir,        F->btnGrafico,
-                                       F->lvEuros,         F->pnlDetalle->focusProxy(),
-                                       F->cmbCodificacion, F->chkConceptos};
+        QList<QWidget*> Esperado{F->btnImprimir, F->btnAcerca, F->btnSalir,
+                                 F->btnGrafico,  F->lvEuros,   F->pnlDetalle->focusProxy()};
+        if (ConSelector)
+            Esperado << F->cmbCuentas;
+        Esperado << F->cmbCodificacion << F->chkConceptos;
         for (QWidget* Siguiente : Esperado) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), Siguiente);

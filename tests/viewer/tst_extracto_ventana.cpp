@@ -10,6 +10,7 @@
 #include "PanelDetalle.h"
 #include "Principal.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QHeaderView>
@@ -136,12 +137,22 @@ private slots:
     }
 
     void tresCuentas() {
+        F->resize(932, 592); // el tamaño con que se abre la ventana
+        const QSize Tamano = F->size();
         Carga(Muestra("tres_cuentas.n43"));
         QVERIFY(F->cmbCuentas->isVisible());
         QCOMPARE(F->cmbCuentas->count(), 3);
         QCOMPARE(F->cmbCuentas->itemText(1),
                  QString::fromUtf8("2100.0418.0000022222 TALLERES PEÑA SL NÓMINAS (12 "
                                    "movimientos)"));
+        // La ventana no crece por el selector, y su lista desplegada cabe entera.
+        QCOMPARE(F->size(), Tamano);
+        F->cmbCuentas->showPopup();
+        QAbstractItemView* Lista = F->cmbCuentas->view();
+        QTRY_VERIFY(Lista->isVisible());
+        QVERIFY(Lista->viewport()->width() >= Lista->sizeHintForColumn(0));
+        F->cmbCuentas->hidePopup();
+        QCOMPARE(F->cmbCuentas->toolTip(), F->cmbCuentas->itemText(0));
         // El lector de pantalla dice su rótulo y la cuenta elegida.
         QAccessibleInterface* Selector = QAccessible::queryAccessibleInterface(F->cmbCuentas);
         QCOMPARE(Selector->text(QAccessible::Value), F->cmbCuentas->itemText(0));
