@@ -130,8 +130,7 @@ qint64 LeeImporte(QStringView Importe) {
     // Un importe cortado (línea o fichero truncados) no es un número: daría otra cantidad.
     if (Importe.size() != LongitudImporte)
         throw EConversion(QStringLiteral("'%1' no es un importe completo de %2 cifras")
-                              .arg(Importe.toString())
-                              .arg(LongitudImporte));
+                              .arg(Importe.toString(), QString::number(LongitudImporte)));
     qint64 Centimos = 0;
     if (!LeeCifras(Importe, Centimos))
         LanzaConversion(Importe);

@@ -60,10 +60,19 @@ private slots:
         QTest::newRow("decimales con letra") << "000000012345X7";
         QTest::newRow("cortado a 13") << "0000000123456";
         QTest::newRow("cortado a 10") << "0000000001";
+        QTest::newRow("cortado, con %2") << "12%2";
+        QTest::newRow("con %1") << "0000000%1%2345";
     }
+    // El mensaje cita el campo tal como se leyó.
     void PasaImporteFalla() {
         QFETCH(QString, campo);
         QVERIFY_THROWS_EXCEPTION(EConversion, ::PasaImporte(campo, false, true));
+        try {
+            ::PasaImporte(campo, false, true);
+        } catch (const EConversion& Error) {
+            QVERIFY2(Error.Mensaje().startsWith(QLatin1Char('\'') + campo + QLatin1Char('\'')),
+                     qPrintable(Error.Mensaje()));
+        }
     }
 
     void PasaNumero_data() {
