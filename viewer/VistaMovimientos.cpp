@@ -4,6 +4,9 @@
 #include <algorithm>
 
 TVistaMovimientos::TVistaMovimientos(QWidget* Padre) : QTableView(Padre) {
+    // Siempre a la vista: si saliera cuando las filas llenan la lista, la última columna
+    // cambiaría de ancho y se pintaría todo otra vez.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // En lugar de rowCountChanged, que rehace la vista entera y la pinta toda.
     disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this, nullptr);
     connect(verticalHeader(), &QHeaderView::sectionCountChanged, this,

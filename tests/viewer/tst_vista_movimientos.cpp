@@ -36,23 +36,27 @@ private slots:
     void pintaLoQueCambia_data() {
         QTest::addColumn<int>("Antes");
         QTest::addColumn<QString>("Cambio");
+        QTest::addColumn<int>("Llegan"); // las que llegan al final
         // Si la primera fila se vuelve a pintar: 1 sí, 0 no, -1 da igual.
         QTest::addColumn<int>("RepintaPrimera");
 
         // Con la vista llena, las del final no se ven todavía.
-        QTest::newRow("al final, vista llena") << 200 << "final" << 0;
-        QTest::newRow("al final, vista vacía") << 0 << "final" << 1;
-        QTest::newRow("al final, caben") << 3 << "final" << 0;
-        QTest::newRow("al principio") << 200 << "principio" << 1;
-        QTest::newRow("en medio, a la vista") << 200 << "medio" << -1;
-        QTest::newRow("se quita la primera") << 200 << "quita" << 1;
-        QTest::newRow("se ordena") << 200 << "ordena" << 1;
-        QTest::newRow("otro modelo") << 200 << "modelo" << 1;
+        QTest::newRow("al final, vista llena") << 200 << "final" << 300 << 0;
+        QTest::newRow("al final, vista vacía") << 0 << "final" << 2 << 1;
+        QTest::newRow("al final, caben") << 3 << "final" << 2 << 0;
+        // La barra vertical ya estaba: las columnas no cambian de ancho.
+        QTest::newRow("al final, la llenan") << 3 << "final" << 300 << 0;
+        QTest::newRow("al principio") << 200 << "principio" << 0 << 1;
+        QTest::newRow("en medio, a la vista") << 200 << "medio" << 0 << -1;
+        QTest::newRow("se quita la primera") << 200 << "quita" << 0 << 1;
+        QTest::newRow("se ordena") << 200 << "ordena" << 0 << 1;
+        QTest::newRow("otro modelo") << 200 << "modelo" << 0 << 1;
     }
 
     void pintaLoQueCambia() {
         QFETCH(int, Antes);
         QFETCH(QString, Cambio);
+        QFETCH(int, Llegan);
         QFETCH(int, RepintaPrimera);
         QStandardItemModel Modelo(0, 2);
         for (int I = 0; I < Antes; ++I)
@@ -61,6 +65,7 @@ private slots:
         for (int I = 0; I < Antes; ++I)
             Otro.appendRow(Fila(I));
         TVistaMovimientos Vista;
+        Vista.verticalHeader()->hide(); // como en la ventana: no ensancha con más filas
         Vista.setModel(&Modelo);
         Vista.resize(300, 200);
         Vista.show();
@@ -77,8 +82,6 @@ private slots:
         int Nueva = -1;       // la fila que aparece, si hay una
         if (Cambio == QLatin1String("final")) {
             Nueva = Modelo.rowCount();
-            // Si la vista no está llena, pocas: que no salga la barra, que lo cambia todo.
-            const int Llegan = Antes < Visibles ? 2 : 300;
             for (int I = 0; I < Llegan; ++I)
                 Modelo.appendRow(Fila(1000 + I));
         } else if (Cambio == QLatin1String("principio")) {
@@ -106,7 +109,7 @@ private slots:
         if (Nueva >= 0 && Nueva + 1 < Visibles && Nueva + 1 < Mostrado->rowCount())
             QVERIFY(Pintado.Region.contains(Vista.visualRect(Mostrado->index(Nueva + 1, 0))));
         // Las barras alcanzan todas las filas.
-        if (Cambio == QLatin1String("final") && Antes >= Visibles) {
+        if (Cambio == QLatin1String("final") && Antes + Llegan > Visibles) {
             QVERIFY(Vista.verticalScrollBar()->maximum() > MaximoAntes);
             Vista.scrollToBottom();
             QCoreApplication::processEvents();
