@@ -1,6 +1,8 @@
 // Medidas de la ventana real abriendo extractos de 1.000.000 de movimientos, sin registros
 // de conceptos y con ellos: cabecera a la vista, primera pantalla de filas, fin de la
 // carga, el mayor tiempo sin atender eventos y la memoria por movimiento.
+// La ventana se abre maximizada: en la pantalla de 800 x 800 que la plataforma offscreen da
+// por omisión, o en la que diga QT_QPA_PLATFORM=offscreen:configfile=FICHERO.json.
 // Uso: QT_QPA_PLATFORM=offscreen bench_ventana [carpeta de trabajo] [movimientos]
 
 #include "Aplicacion.h"
@@ -26,6 +28,7 @@ namespace {
 struct TTiempos {
     double Cabecera = 0, PrimeraPantalla = 0, FinCarga = 0, MayorHueco = 0;
     qint64 MemoriaPorMovimiento = 0;
+    QSize Ventana;
 };
 
 TTiempos MideApertura(const QString& Fichero, qint64 Movimientos) {
@@ -37,6 +40,7 @@ TTiempos MideApertura(const QString& Fichero, qint64 Movimientos) {
                          Ventana.lvEuros->verticalHeader()->defaultSectionSize();
 
     TTiempos T;
+    T.Ventana = Ventana.size();
     QElapsedTimer Reloj;
     Reloj.start();
     // Cada vuelta del bucle de eventos dispara este temporizador: el hueco mayor entre
@@ -87,6 +91,8 @@ void MideFichero(const QString& Fichero, qint64 Movimientos, const char* Clase) 
         std::sort(Valores.begin(), Valores.end());
         return Valores[Valores.size() / 2];
     };
+    std::printf("%-44s %4d x %d\n", "ventana", Pasadas.front().Ventana.width(),
+                Pasadas.front().Ventana.height());
     std::printf("%-44s %9.1f ms\n", "cabecera a la vista", MedianaDe(&TTiempos::Cabecera) * 1e3);
     std::printf("%-44s %9.1f ms\n", "primera pantalla de filas",
                 MedianaDe(&TTiempos::PrimeraPantalla) * 1e3);
