@@ -1062,8 +1062,8 @@ void TfrmPrincipal::cmbCodificacionChange(int) {
 }
 
 // Se cuentan los cargadores vivos, pero solo el último decide el fin de la espera.
-// La lista toma el foco ya, vacía: tomarlo al final la pintaría entera otra vez.
 void TfrmPrincipal::ArrancaCarga() {
+    // La lista toma el foco ya, vacía: tomarlo al final la pintaría entera otra vez.
     lvEuros->setFocus();
     ++ThreadsListaEjecutandose;
     TListaEur* Carga = FExtracto->Carga();
