@@ -33,6 +33,14 @@ QByteArray Contenido(const QString& Fichero) {
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
+// Escribe los datos en el fichero y devuelve su nombre.
+QString Guarda(const QByteArray& Datos, const QString& Fichero) {
+    QFile F(Fichero);
+    if (!F.open(QIODevice::WriteOnly) || F.write(Datos) != Datos.size())
+        qFatal("No se pudo escribir %s", qPrintable(Fichero));
+    return Fichero;
+}
+
 } // namespace
 
 class TPruebaExportacionDestino : public QObject {
@@ -168,13 +176,19 @@ private slots:
         const QString Normal = Carpeta.filePath("normal." + formato);
         QCOMPARE(Exporta({"--formato", formato, Fixture("basico.n43"), Normal}).Estado, 0);
         const QByteArray Leido = Lector.readAllStandardOutput();
+        QCOMPARE(QDir(Carpeta.path())
+                     .entryList(QDir::Hidden | QDir::Files | QDir::System | QDir::NoDotAndDotDot)
+                     .size(),
+                 2);
         if (formato == "csv" || formato == "json")
             QCOMPARE(Leido, Contenido(Normal));
-        else // llevan la hora en que se escribieron
+        else if (formato == "ofx") // lleva la hora en que se escribió, de ancho fijo
             QCOMPARE(Leido.size(), Contenido(Normal).size());
-        QVERIFY(QDir(Carpeta.path())
-                    .entryList(QDir::Hidden | QDir::Files | QDir::System | QDir::NoDotAndDotDot)
-                    .size() == 2);
+        else { // el libro también, y comprimido: se compara lo que lee openpyxl de los dos
+            const QJsonDocument Esperado = LeeAjeno({"xlsx", Normal});
+            QVERIFY(!Esperado.isNull());
+            QCOMPARE(LeeAjeno({"xlsx", Guarda(Leido, Carpeta.filePath("leido.xlsx"))}), Esperado);
+        }
     }
 
     // Una exportación de muchos trozos, que escribe un hilo aparte mientras se compone el
