@@ -34,6 +34,15 @@ void TVistaMovimientos::rowsInserted(const QModelIndex& Padre, int Desde, int Ha
     QTableView::rowsInserted(Padre, Desde, Hasta);
 }
 
+// Al recibir el foco sin fila actual, Qt hace actual la primera sin elegirla, y la primera
+// flecha abajo pasaba a la segunda. Sin fila actual, esa flecha elige la primera.
+void TVistaMovimientos::focusInEvent(QFocusEvent* Evento) {
+    const bool HabiaActual = currentIndex().isValid();
+    QTableView::focusInEvent(Evento);
+    if (!HabiaActual && currentIndex().isValid() && !selectionModel()->hasSelection())
+        selectionModel()->clearCurrentIndex();
+}
+
 void TVistaMovimientos::CambiaNumFilas(int Antes, int Ahora) {
     const bool SoloAlFinal = FFilasAlFinal && Ahora > Antes;
     FFilasAlFinal = false;

@@ -15,6 +15,7 @@ public:
 
 protected:
     void rowsInserted(const QModelIndex& Padre, int Desde, int Hasta) override;
+    void focusInEvent(QFocusEvent* Evento) override;
 
 private:
     void AntesDeInsertar(const QModelIndex& Padre, int Desde);

@@ -418,6 +418,32 @@ private slots:
         QVERIFY(FocoEnLista());
     }
 
+    // Tras abrir un fichero, la primera flecha abajo lleva a la primera fila, aunque antes
+    // se anduviera por otro: ningún movimiento se salta.
+    void flechaTrasAbrir_data() {
+        QTest::addColumn<bool>("otroAntes");
+        QTest::newRow("primer fichero") << false;
+        QTest::newRow("tras andar por otro") << true;
+    }
+    void flechaTrasAbrir() {
+        QFETCH(bool, otroAntes);
+        if (otroAntes) {
+            Abre(Fixture("basico.n43"));
+            QTRY_VERIFY(CargaAcabada());
+            QVERIFY(FocoEnLista());
+            for (int N = 0; N < 3; ++N)
+                QTest::keyClick(F->lvEuros, Qt::Key_Down);
+            QCOMPARE(F->lvEuros->currentIndex().row(), 2);
+        }
+        Abre(Fixture("basico.n43"));
+        QTRY_VERIFY(CargaAcabada());
+        QVERIFY(FocoEnLista());
+        QTest::keyClick(F->lvEuros, Qt::Key_Down);
+        QCOMPARE(F->lvEuros->currentIndex().row(), 0);
+        QCOMPARE(F->lvEuros->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(F->lvEuros->selectionModel()->selectedRows().at(0).row(), 0);
+    }
+
     void mismoFicheroDosVeces() {
         Abre(Fixture("basico.n43"));
         QTRY_VERIFY(CargaAcabada());
