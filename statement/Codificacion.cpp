@@ -212,6 +212,16 @@ QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Co
     return Texto;
 }
 
+char ByteWindows1252(char16_t C) {
+    if (C < 0x80 || (C >= 0xA0 && C <= 0xFF))
+        return static_cast<char>(C);
+    for (int I = 0; I < 32; ++I) {
+        if (Windows1252[I] == C)
+            return static_cast<char>(0x80 + I);
+    }
+    return '?';
+}
+
 qsizetype LongitudAscii(const char* Datos, qsizetype Longitud) {
     qsizetype I = 0;
 #if defined(__SSE2__)

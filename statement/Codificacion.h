@@ -24,6 +24,8 @@ QString DecodificaUnByte(const char* Datos, qsizetype Longitud, TCodificacion Co
 // Lo mismo escrito en Destino, que tiene sitio para Longitud caracteres.
 void DecodificaUnByteEn(const char* Datos, qsizetype Longitud, TCodificacion Codificacion,
                         QChar* Destino);
+// El byte de C en Windows-1252; '?' si ese juego no lo tiene.
+char ByteWindows1252(char16_t C);
 // Cuántos bytes del principio son ASCII (menores que 0x80). Mira de 16 o de 8 en 8.
 qsizetype LongitudAscii(const char* Datos, qsizetype Longitud);
 // Copia bytes ASCII como caracteres en Destino, que tiene sitio para Longitud.

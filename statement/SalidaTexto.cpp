@@ -12,22 +12,6 @@ namespace {
 constexpr qsizetype TamanoVolcado = 256 * 1024;
 constexpr qint64 TamanoGuardado = 8 * 1024 * 1024;
 
-// Los caracteres de Windows-1252 en 0x80-0x9F que no son los de Latin-1.
-constexpr char16_t Windows1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char ByteWindows1252(char16_t C) {
-    if (C < 0x80 || (C >= 0xA0 && C <= 0xFF))
-        return static_cast<char>(C);
-    for (int I = 0; I < 32; ++I) {
-        if (Windows1252[I] == C)
-            return static_cast<char>(0x80 + I);
-    }
-    return '?';
-}
-
 } // namespace
 
 TSalidaTexto::TSalidaTexto(QIODevice& Destino, TJuego Juego)

@@ -109,6 +109,20 @@ private slots:
         }
     }
 
+    // Lo que se escribe en Windows-1252 es lo que se lee: cada byte va y vuelve igual, y lo
+    // que el juego no tiene sale como '?'.
+    void Windows1252IdaYVuelta() {
+        for (int B = 0; B < 256; ++B) {
+            const char Byte = static_cast<char>(B);
+            const QString Leido = DecodificaUnByte(&Byte, 1, TCodificacion::Windows1252);
+            QCOMPARE(Leido.size(), 1);
+            QCOMPARE(ByteWindows1252(Leido[0].unicode()), Byte);
+        }
+        QCOMPARE(ByteWindows1252(u'€'), '\x80');
+        for (char16_t Ajeno : {u'\u0100', u'\u2500', u'\u20AD', u'\uFFFD'})
+            QCOMPARE(ByteWindows1252(Ajeno), '?');
+    }
+
     void NumeraLineasFisicas() {
         QList<qint64> Numeros;
         LeeTodas(Escribe("11\r\n\r\n\n22\r\n"), &Numeros);
