@@ -24,6 +24,11 @@ const QString CampoApuntesHaber =
 const QString CampoTotalHaber = DescribeCampo("total del haber", Registro33::TotalHaber);
 const QString CampoSaldoFinal = DescribeCampo("saldo final", Registro33::SaldoFinal);
 
+// Lo que pueden sumar los importes de todo el fichero, en céntimos: mil billones. Con esto
+// los saldos y las sumas de cualquier cuenta caben en un qint64 con mucho margen. Ningún
+// extracto real se acerca; uno que pase se detiene antes de dar sumas falsas.
+constexpr qint64 MaximoSumaImportes = 100'000'000'000'000'000;
+
 // Conceptos que se guardan de un movimiento como mucho; los 23 de más se cuentan como no
 // usados.
 constexpr qsizetype MaximoConceptos = 200;
@@ -225,6 +230,10 @@ void TLectorExtracto::LeeMovimiento(const QString& Linea) {
     ++FPosicion;
     FCampo = &CampoImporte;
     const qint64 Centimos = LeeImporte(Campo(Linea, Importe));
+    if (Centimos > MaximoSumaImportes - FSumaImportes)
+        throw EConversion(QStringLiteral("los importes leídos suman más de mil billones, y las "
+                                         "sumas ya no serían exactas"));
+    FSumaImportes += Centimos;
     FCampo = nullptr;
     TMovimiento& M = EmpiezaMovimiento();
     M.Posicion = FPosicion;

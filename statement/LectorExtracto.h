@@ -82,7 +82,8 @@ private:
     // Los anteriores al primer registro 11; no se mueven una vez dados.
     std::deque<TMovimiento> FSinCuenta;
     int FPosicion = 0;
-    qint64 FRegistros = 0; // registros con tipo leídos, para el registro 88
+    qint64 FSumaImportes = 0; // la de todos los movimientos leídos, del debe y del haber
+    qint64 FRegistros = 0;    // registros con tipo leídos, para el registro 88
     bool FHay88 = false;
     const QString* FCampo = nullptr; // el que se está convirtiendo, para el error
     TFinExtracto FFin;

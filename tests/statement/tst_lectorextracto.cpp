@@ -454,6 +454,34 @@ private slots:
         QVERIFY(Lector.Siguiente() != TSuceso::Fin); // el resto sigue ahí
     }
 
+    // Importes enormes: la lectura se detiene antes de que las sumas dejen de ser exactas,
+    // con todo lo anterior entregado. Hasta mil billones caben, justos; un céntimo más, no.
+    void SumasQueNoCaben_data() {
+        QTest::addColumn<QByteArray>("ultimo");
+        QTest::addColumn<bool>("caben");
+        QTest::newRow("justo") << QByteArray("00000000001000") << true;
+        QTest::newRow("un céntimo más") << QByteArray("00000000001001") << false;
+    }
+    void SumasQueNoCaben() {
+        QFETCH(QByteArray, ultimo);
+        QFETCH(bool, caben);
+        const QByteArray Maximo = "99999999999999";
+        QList<QByteArray> Lineas{R11()};
+        for (int I = 0; I < 1000; ++I)
+            Lineas << R22(I % 2 ? '1' : '2', Maximo);
+        const TLectura L = Lee(Fichero(Lineas << R22('2', ultimo) << R33()));
+        QCOMPARE(L.Fin.Error.Hay, !caben);
+        if (caben) {
+            QCOMPARE(L.Movimientos.size(), 1001);
+            QCOMPARE(L.Acabadas[0].Sumas.TotalHaber, 500 * Maximo.toLongLong() + 1000);
+            return;
+        }
+        QCOMPARE(L.Movimientos.size(), 1000);
+        QCOMPARE(L.Fin.Error.Linea, 1002);
+        QVERIFY(L.Fin.Error.Campo.contains("importe del movimiento"));
+        QVERIFY2(L.Fin.Error.Detalle.contains("mil billones"), qPrintable(L.Fin.Error.Detalle));
+    }
+
     // La primera cuenta queda entera; de la segunda, lo leído antes del error.
     void SegundaCuentaDetenida() {
         const TLectura L =
