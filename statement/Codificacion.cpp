@@ -276,6 +276,15 @@ qsizetype EstrechaAscii(const char16_t* Texto, qsizetype Longitud, char* Destino
                          _mm_packus_epi16(Caracteres, Caracteres));
     }
 #endif
+    // Los campos cortos, de cuatro en cuatro.
+    for (; I + 4 <= Longitud; I += 4) {
+        quint64 Cuatro;
+        std::memcpy(&Cuatro, Texto + I, sizeof Cuatro);
+        if (Cuatro & 0xFF80FF80FF80FF80ULL)
+            break;
+        for (int K = 0; K < 4; ++K)
+            Destino[I + K] = static_cast<char>(Cuatro >> (16 * K));
+    }
     for (; I < Longitud && Texto[I] < 0x80; ++I)
         Destino[I] = static_cast<char>(Texto[I]);
     return I;

@@ -348,7 +348,8 @@ void TLectorExtracto::EntregaMovimiento() {
         return;
     TMovimiento& M = *FMovimiento;
     FMovimiento = nullptr;
-    M.Conceptos.resize(FConceptosLeidos);
+    if (M.Conceptos.size() != FConceptosLeidos) // aun a cero, cuesta en una lista sin memoria
+        M.Conceptos.resize(FConceptosLeidos);
     if (!FCuenta) {
         FSinCuenta.push_back(M);
         return;

@@ -26,6 +26,9 @@ const TDescripcionColumna Columnas[NumColumnas] = {
 // filas, que así no las guardan.
 constexpr std::array<quint8, GuConceptos> LongitudesDeSiempre = {4, 6, 6, 2, 3, 10, 12, 16};
 
+// Cada cuántas filas nuevas se mira si toca anunciarlas.
+constexpr quint32 FilasEntreRelojes = 64;
+
 // Suma que da la vuelta en vez de desbordar: un fichero hostil no llega a otra cosa.
 qint64 SumaSinDesbordar(qint64 A, qint64 B) {
     return static_cast<qint64>(static_cast<quint64>(A) + static_cast<quint64>(B));
@@ -141,7 +144,34 @@ char* TModeloMovimientos::ReservaBytes(qsizetype Cuantos, quint64& Desplazamient
     return FBloques.back().get() + (Desplazamiento % TamanoBloque);
 }
 
-namespace {} // namespace
+namespace {
+
+using TTextosGuardados = std::array<const QString*, GuConceptos>;
+
+// Los textos en UTF-8 seguidos en Bytes, cada uno de 255 bytes como mucho. Lo más
+// frecuente, textos cortos y ASCII, se copia sin cambiar el tamaño de Bytes en cada uno.
+void CodificaTextos(const TTextosGuardados& Textos, TFilaCodificada& Fila) {
+    size_t Total = 0;
+    for (const QString* Texto : Textos)
+        Total += static_cast<size_t>(std::min<qsizetype>(Texto->size(), 255));
+    Fila.Bytes.resize(Total);
+    size_t Escritos = 0;
+    int C = 0;
+    for (; C < GuConceptos; ++C) {
+        const qsizetype Longitud = Textos[C]->size();
+        if (Longitud > 255 ||
+            EstrechaAscii(reinterpret_cast<const char16_t*>(Textos[C]->constData()), Longitud,
+                          Fila.Bytes.data() + Escritos) != Longitud)
+            break;
+        Fila.Longitud[C] = static_cast<quint16>(Longitud);
+        Escritos += static_cast<size_t>(Longitud);
+    }
+    Fila.Bytes.resize(Escritos);
+    for (; C < GuConceptos; ++C)
+        Fila.Longitud[C] = static_cast<quint16>(AnadeUtf8(*Textos[C], Fila.Bytes, 255));
+}
+
+} // namespace
 
 TFilaCodificada TFilaCodificada::De(const TMovimiento& M) {
     TFilaCodificada Fila;
@@ -152,16 +182,15 @@ TFilaCodificada TFilaCodificada::De(const TMovimiento& M) {
 void TFilaCodificada::Codifica(const TMovimiento& M) {
     TFilaCodificada& Fila = *this;
     Fila.Bytes.clear(); // conserva su memoria
-    const QString* Textos[GuConceptos] = {&M.Oficina,
-                                          &M.FechaOperacion.Original,
-                                          &M.FechaValor.Original,
-                                          &M.ConceptoComun,
-                                          &M.ConceptoPropio,
-                                          &M.Documento,
-                                          &M.Referencia1,
-                                          &M.Referencia2};
-    for (int C = 0; C < GuConceptos; ++C)
-        Fila.Longitud[C] = static_cast<quint16>(AnadeUtf8(*Textos[C], Fila.Bytes, 255));
+    const TTextosGuardados Textos = {&M.Oficina,
+                                     &M.FechaOperacion.Original,
+                                     &M.FechaValor.Original,
+                                     &M.ConceptoComun,
+                                     &M.ConceptoPropio,
+                                     &M.Documento,
+                                     &M.Referencia1,
+                                     &M.Referencia2};
+    CodificaTextos(Textos, Fila);
     int Conceptos = 0;
     for (const QString& Concepto : M.Conceptos) {
         if (Conceptos > 0 && Conceptos < MaximoConceptos) {
@@ -218,7 +247,9 @@ void TModeloMovimientos::AnadeFila(const TFilaCodificada& Codificada) {
     if (Codificada.Equivalencia)
         FEquivalencias.emplace_back(Guardada, *Codificada.Equivalencia);
     ApuntaPosicion(Fila.Posicion, Guardada);
-    if (FAnunciadas == 0 || FDesdeUltimoAnuncio.elapsed() >= MilisegundosEntreAnuncios)
+    // Preguntar la hora en cada fila se notaba en la carga.
+    if (FAnunciadas == 0 || (Guardada % FilasEntreRelojes == 0 &&
+                             FDesdeUltimoAnuncio.elapsed() >= MilisegundosEntreAnuncios))
         AnunciaFilas();
     else if (!FTemporizador.isActive())
         FTemporizador.start(MilisegundosEntreAnuncios);

@@ -96,31 +96,48 @@ private slots:
     }
 
     // Cada texto de un movimiento se guarda en UTF-8 y vuelve igual, con lo ASCII copiado
-    // de ocho en ocho y cualquier otro carácter en cualquier sitio.
+    // de ocho en ocho y cualquier otro carácter en cualquier sitio, y en cualquier campo,
+    // antes o después de otros todo ASCII. Un campo guarda como mucho 255 bytes.
     void GuardaYDevuelveLosTextos_data() {
         QTest::addColumn<QString>("texto");
-        QTest::newRow("ASCII largo") << QStringLiteral("RECIBO DE LA COMUNIDAD DE PROPIETARIOS 1");
-        QTest::newRow("eñe tras ocho") << QString::fromUtf8("EMPRESA SÁNCHEZ Y ASOCIADOS");
-        QTest::newRow("euro al principio") << QString::fromUtf8("€ 12 CUOTA MENSUAL ÚLTIMA");
-        QTest::newRow("fuera del plano básico") << QString::fromUtf8("PAGO 😀 RECIBIDO OK 😀");
+        QTest::addColumn<QString>("esperado");
+        const auto Igual = [](const char* Nombre, const QString& Texto) {
+            QTest::newRow(Nombre) << Texto << Texto;
+        };
+        Igual("ASCII largo", QStringLiteral("RECIBO DE LA COMUNIDAD DE PROPIETARIOS 1"));
+        Igual("eñe tras ocho", QString::fromUtf8("EMPRESA SÁNCHEZ Y ASOCIADOS"));
+        Igual("eñe tras tres", QString::fromUtf8("ABCÑ"));
+        Igual("euro al principio", QString::fromUtf8("€ 12 CUOTA MENSUAL ÚLTIMA"));
+        Igual("fuera del plano básico", QString::fromUtf8("PAGO 😀 RECIBIDO OK 😀"));
+        Igual("vacío", QString());
+        // Un suplente suelto no cabe en UTF-8: vuelve como el carácter de sustitución.
         QTest::newRow("suplente suelto")
-            << QStringLiteral("ABCDEFGHIJ") + QChar(0xD800) + QStringLiteral("KLMNOPQRST");
-        QTest::newRow("vacío") << QString();
+            << QStringLiteral("ABCDEFGHIJ") + QChar(0xD800) + QStringLiteral("KLMNOPQRST")
+            << QStringLiteral("ABCDEFGHIJ") + QChar::ReplacementCharacter +
+                   QStringLiteral("KLMNOPQRST");
+        QTest::newRow("ASCII de 300") << QString(300, 'A') << QString(255, 'A');
+        QTest::newRow("eñes de 300 bytes")
+            << QString(150, QChar(0xD1)) << QString(127, QChar(0xD1));
     }
     void GuardaYDevuelveLosTextos() {
         QFETCH(QString, texto);
+        QFETCH(QString, esperado);
         TMovimiento M;
+        M.Oficina = QStringLiteral("0418");
+        M.ConceptoComun = texto;
+        M.Documento = QStringLiteral("0000001234");
         M.Referencia2 = texto;
         M.Conceptos = {texto, QStringLiteral("OTRO")};
         TModeloMovimientos Modelo;
         Modelo.AnadeFila(M);
         const TMovimiento Vuelto = Modelo.Movimiento(0);
-        // Un suplente suelto no cabe en UTF-8: vuelve como el carácter de sustitución.
-        QString Esperado = texto;
-        Esperado.replace(QChar(0xD800), QChar::ReplacementCharacter);
-        QCOMPARE(Vuelto.Referencia2, Esperado);
-        QCOMPARE(Vuelto.Conceptos,
-                 Esperado.isEmpty() ? QStringList{"OTRO"} : QStringList({Esperado, "OTRO"}));
+        QCOMPARE(Vuelto.Oficina, M.Oficina);
+        QCOMPARE(Vuelto.ConceptoComun, esperado);
+        QCOMPARE(Vuelto.Documento, M.Documento);
+        QCOMPARE(Vuelto.Referencia2, esperado);
+        if (esperado.size() == texto.size()) // los conceptos tienen su propio límite
+            QCOMPARE(Vuelto.Conceptos,
+                     esperado.isEmpty() ? QStringList{"OTRO"} : QStringList({esperado, "OTRO"}));
     }
 
     // Los conceptos de un movimiento se guardan hasta 65.535 bytes, sin partir un carácter.
