@@ -48,7 +48,8 @@ TFecha Fecha(QStringView Linea, Registro::TCampo C, int AnoActual) {
 
 // Copia el campo en Destino sin pedir memoria si ya tiene sitio.
 void Asigna(QString& Destino, QStringView Texto) {
-    Destino.resize(Texto.size());
+    if (Destino.size() != Texto.size()) // casi nunca: los campos son de ancho fijo
+        Destino.resize(Texto.size());
     std::copy(Texto.begin(), Texto.end(), Destino.data());
 }
 
