@@ -275,16 +275,15 @@ qsizetype EstrechaAscii(const char16_t* Texto, qsizetype Longitud, char* Destino
         _mm_storel_epi64(reinterpret_cast<__m128i*>(Destino + I),
                          _mm_packus_epi16(Caracteres, Caracteres));
     }
-#endif
     // Los campos cortos, de cuatro en cuatro.
     for (; I + 4 <= Longitud; I += 4) {
-        quint64 Cuatro;
-        std::memcpy(&Cuatro, Texto + I, sizeof Cuatro);
-        if (Cuatro & 0xFF80FF80FF80FF80ULL)
+        const __m128i Cuatro = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Texto + I));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(Cuatro, Altos), Cero)) != 0xFFFF)
             break;
-        for (int K = 0; K < 4; ++K)
-            Destino[I + K] = static_cast<char>(Cuatro >> (16 * K));
+        const int Bytes = _mm_cvtsi128_si32(_mm_packus_epi16(Cuatro, Cuatro));
+        std::memcpy(Destino + I, &Bytes, sizeof Bytes);
     }
+#endif
     for (; I < Longitud && Texto[I] < 0x80; ++I)
         Destino[I] = static_cast<char>(Texto[I]);
     return I;

@@ -71,13 +71,6 @@ void LeeConfiguracionRegional() {
     ConfiguracionRegional = Config;
 }
 
-QStringView Campo(QStringView Linea, Registro::TCampo C) {
-    const qsizetype Inicio = C.Posicion - 1;
-    if (Inicio >= Linea.size())
-        return {};
-    return Linea.mid(Inicio, std::min<qsizetype>(C.Longitud, Linea.size() - Inicio));
-}
-
 bool ObtenTipoRegistro(QStringView Str, int& Tipo) {
     QStringView Texto = Campo(Str, Registro::Tipo);
     bool Negativo = false;

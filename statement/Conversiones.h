@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 
 // Separadores y formato de fecha del usuario, tomados del sistema al arrancar.
@@ -22,7 +23,13 @@ extern TConfiguracionRegional ConfiguracionRegional;
 void LeeConfiguracionRegional();
 
 // Caracteres de un campo (posición en base 1); más corto o vacío si la línea no llega.
-QStringView Campo(QStringView Linea, Registro::TCampo C);
+// En línea: se llama muchas veces por registro.
+inline QStringView Campo(QStringView Linea, Registro::TCampo C) {
+    const qsizetype Inicio = C.Posicion - 1;
+    if (Inicio >= Linea.size())
+        return {};
+    return Linea.mid(Inicio, std::min<qsizetype>(C.Longitud, Linea.size() - Inicio));
+}
 
 // Tipo de registro: caracteres 1-2 como entero. Falso si no lo son; Tipo queda igual.
 bool ObtenTipoRegistro(QStringView Str, int& Tipo);
