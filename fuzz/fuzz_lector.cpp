@@ -1,8 +1,10 @@
-// libFuzzer: el lector de líneas, las conversiones y la cabecera del extracto sobre los
-// bytes de la entrada, en memoria, comparados con las reglas de lectura.
+// libFuzzer: el lector de líneas, las conversiones, la cabecera del extracto y los textos
+// de cada movimiento sobre los bytes de la entrada, en memoria, comparados con las reglas
+// de lectura y con las líneas decodificadas.
 
 #include "Conversiones.h"
 #include "Errores.h"
+#include "FilaCodificada.h"
 #include "LectorExtracto.h"
 #include "LectorLineas.h"
 #include "Oraculo.h"
@@ -113,6 +115,57 @@ void CompruebaLinea(const QString& Linea) {
     CompruebaNumero(Campo(Linea, Registro33::ApuntesHaber));
 }
 
+// Los conceptos de un movimiento según las líneas ya decodificadas: los de los registros
+// 23 que le siguen hasta el siguiente 11, 22, 33 u 88, de 200 en adelante sin guardar.
+QStringList ConceptosEsperados(const QStringList& Lineas, qsizetype Linea) {
+    QStringList Conceptos;
+    for (qsizetype I = Linea; I < Lineas.size(); ++I) {
+        int Tipo = 0;
+        if (!ObtenTipoRegistro(Lineas[I], Tipo))
+            continue;
+        if (Tipo == 11 || Tipo == 22 || Tipo == 33 || Tipo == 88)
+            break;
+        if (Tipo != 23 || Conceptos.size() >= 200)
+            continue;
+        for (Registro::TCampo C : {Registro23::Concepto1, Registro23::Concepto2}) {
+            const QStringView Texto = Campo(Lineas[I], C).trimmed();
+            if (!Texto.isEmpty())
+                Conceptos << Texto.toString();
+        }
+    }
+    return Conceptos;
+}
+
+// Cada movimiento, leído en bytes o decodificado, tiene los textos de su línea
+// decodificada, y su fila para la lista es la de esos textos.
+void CompruebaMovimientos(const QByteArray& Bytes, const QStringList& Lineas) {
+    using namespace Registro22;
+    TLectorExtracto Extracto;
+    Extracto.AbreBytes(Bytes);
+    TFilaCodificada Fila;
+    for (TSuceso S; (S = Extracto.Siguiente()) != TSuceso::Fin;) {
+        if (S != TSuceso::Movimiento)
+            continue;
+        Extracto.CodificaMovimiento(Fila);
+        const TMovimiento& M = Extracto.Movimiento();
+        Exige(M.Linea >= 1 && M.Linea <= Lineas.size(), "línea del movimiento");
+        const QString& Linea = Lineas[M.Linea - 1];
+        Exige(M.Oficina == Campo(Linea, OficinaOrigen) &&
+                  M.FechaOperacion.Original == Campo(Linea, FechaOperacion) &&
+                  M.FechaValor.Original == Campo(Linea, FechaValor) &&
+                  M.ConceptoComun == Campo(Linea, ConceptoComun) &&
+                  M.ConceptoPropio == Campo(Linea, ConceptoPropio) &&
+                  M.Documento == Campo(Linea, Documento) &&
+                  M.Referencia1 == Campo(Linea, Referencia1) &&
+                  M.Referencia2 == Campo(Linea, Referencia2),
+              "textos del movimiento distintos de su línea");
+        Exige(M.Conceptos == ConceptosEsperados(Lineas, M.Linea), "conceptos del movimiento");
+        const TFilaCodificada Esperada = TFilaCodificada::De(M);
+        Exige(Fila.Bytes == Esperada.Bytes && Fila.Longitud == Esperada.Longitud,
+              "fila distinta de los textos del movimiento");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -135,8 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     TLectorLineas Lector;
     Lector.AbreBytes(Bytes);
     QString Linea;
+    QStringList Lineas;
     qsizetype N = 0;
     while (Lector.LeeLinea(Linea)) {
+        Lineas << Linea;
         Exige(N < Esperadas.size(), "más líneas de las que hay");
         Exige(Lector.NumeroLinea() == N + 1, "número de línea");
         Exige(Linea.size() <= TLectorLineas::LongitudMaxima, "línea sin recortar");
@@ -165,5 +220,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
         Exige(Extracto.Cabecera().CodigoCuenta().size() <= 20 &&
                   Extracto.Cabecera().Nombre.size() <= 26,
               "campos de la cabecera");
+    CompruebaMovimientos(Bytes, Lineas);
     return 0;
 }

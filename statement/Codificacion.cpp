@@ -302,6 +302,28 @@ void DecodificaUnByteEn(const char* Datos, qsizetype Longitud, TCodificacion Cod
     }
 }
 
+qsizetype AnadeUtf8UnByte(QByteArrayView Bytes, TCodificacion Codificacion, std::string& Destino) {
+    const size_t Antes = Destino.size();
+    const char* Datos = Bytes.data();
+    const qsizetype Longitud = Bytes.size();
+    for (qsizetype I = 0; I < Longitud;) {
+        const qsizetype Ascii = LongitudAscii(Datos + I, Longitud - I);
+        Destino.append(Datos + I, static_cast<size_t>(Ascii));
+        I += Ascii;
+        for (; I < Longitud && static_cast<unsigned char>(Datos[I]) >= 0x80; ++I) {
+            char Utf8[4];
+            const int Cuantos = CodificaUtf8(
+                CaracterUnByte(static_cast<unsigned char>(Datos[I]), Codificacion), Utf8);
+            Destino.append(Utf8, static_cast<size_t>(Cuantos));
+        }
+    }
+    return static_cast<qsizetype>(Destino.size() - Antes);
+}
+
+bool EsBlancoUnByte(unsigned char C, TCodificacion Codificacion) {
+    return QChar::isSpace(CaracterUnByte(C, Codificacion));
+}
+
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud) {
     const auto* P = reinterpret_cast<const unsigned char*>(Datos);
     qsizetype I = LongitudAscii(Datos, Longitud);

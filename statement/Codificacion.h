@@ -37,5 +37,10 @@ qsizetype EstrechaAscii(const char16_t* Texto, qsizetype Longitud, char* Destino
 // carácter, y devuelve los bytes escritos. Un suplente suelto se escribe como U+FFFD.
 int AnadeUtf8(QStringView Texto, std::string& Destino,
               int Maximo = std::numeric_limits<int>::max());
+// Escribe en UTF-8 al final de Destino bytes de un solo byte por carácter en ese juego
+// (Windows1252 o Cp850); devuelve los bytes escritos.
+qsizetype AnadeUtf8UnByte(QByteArrayView Bytes, TCodificacion Codificacion, std::string& Destino);
+// Verdadero si el carácter de ese byte en ese juego es un blanco (QChar::isSpace).
+bool EsBlancoUnByte(unsigned char C, TCodificacion Codificacion);
 // Verdadero si los bytes son UTF-8 bien formado (sin formas largas ni suplentes).
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud);

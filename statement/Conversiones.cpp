@@ -3,7 +3,10 @@
 #include "Errores.h"
 
 #include <QLocale>
+#include <QtEndian>
 
+#include <bit>
+#include <cstring>
 #include <ctime>
 
 TConfiguracionRegional ConfiguracionRegional;
@@ -113,6 +116,44 @@ QStringView EscribeCentimos(qint64 Centimos, bool ConDecimales, TBufferImporte& 
 
 bool IntentaLeerImporte(QStringView Importe, qint64& Centimos) {
     return Importe.size() == LongitudImporte && LeeCifras(Importe, Centimos);
+}
+
+namespace {
+
+// Ocho cifras ASCII seguidas, leídas de una vez; falso si alguno de los bytes no lo es.
+bool LeeOchoCifras(const char* Bytes, quint64& Valor) {
+    quint64 Palabra;
+    std::memcpy(&Palabra, Bytes, sizeof Palabra);
+    if constexpr (std::endian::native != std::endian::little)
+        Palabra = qbswap(Palabra); // la primera cifra, en el byte bajo
+    constexpr quint64 Ceros = 0x3030303030303030;
+    constexpr quint64 Altos = 0xF0F0F0F0F0F0F0F0;
+    // Cada byte, 0x30 a 0x3F; y su cifra, de 0 a 9: sumarle 6 no pasa de 0x0F.
+    if ((Palabra & Altos) != Ceros)
+        return false;
+    const quint64 Cifras = Palabra - Ceros;
+    if (((Cifras + 0x0606060606060606) & Altos) != 0)
+        return false;
+    quint64 X = Cifras;
+    X = (X * 10 + (X >> 8)) & 0x00FF00FF00FF00FF;
+    X = (X * 100 + (X >> 16)) & 0x0000FFFF0000FFFF;
+    X = (X * 10000 + (X >> 32)) & 0xFFFFFFFF;
+    Valor = X;
+    return true;
+}
+
+} // namespace
+
+// Las catorce cifras como dos tramos de ocho que se solapan en dos.
+bool IntentaLeerImporte(QByteArrayView Importe, qint64& Centimos) {
+    static_assert(LongitudImporte == 14);
+    quint64 Alto = 0;
+    quint64 Bajo = 0;
+    if (Importe.size() != LongitudImporte || !LeeOchoCifras(Importe.data(), Alto) ||
+        !LeeOchoCifras(Importe.data() + 6, Bajo))
+        return false;
+    Centimos = static_cast<qint64>(Alto * 1'000'000 + Bajo % 1'000'000);
+    return true;
 }
 
 bool IntentaLeerNumero(QStringView Numero, qint64& Valor) {

@@ -2,6 +2,7 @@
 
 #include "Registros.h"
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -31,6 +32,14 @@ inline QStringView Campo(QStringView Linea, Registro::TCampo C) {
     return Linea.mid(Inicio, std::min<qsizetype>(C.Longitud, Linea.size() - Inicio));
 }
 
+// Lo mismo en los bytes de una línea ASCII, donde cada byte es un carácter.
+inline QByteArrayView Campo(QByteArrayView Linea, Registro::TCampo C) {
+    const qsizetype Inicio = C.Posicion - 1;
+    if (Inicio >= Linea.size())
+        return {};
+    return Linea.sliced(Inicio, std::min<qsizetype>(C.Longitud, Linea.size() - Inicio));
+}
+
 // Tipo de registro: caracteres 1-2 como entero. Falso si no lo son; Tipo queda igual.
 bool ObtenTipoRegistro(QStringView Str, int& Tipo);
 
@@ -54,6 +63,7 @@ qint64 LeeNumero(QStringView Numero);
 // Lo mismo sin excepción: falso si no es un importe o un número. Para donde un campo
 // ilegible no detiene nada (lanzar y recoger cuesta mucho más que leer).
 bool IntentaLeerImporte(QStringView Importe, qint64& Centimos);
+bool IntentaLeerImporte(QByteArrayView Importe, qint64& Centimos);
 bool IntentaLeerNumero(QStringView Numero, qint64& Valor);
 
 // Año de cuatro cifras de uno de dos: el de la ventana de cien años que empieza 50 antes

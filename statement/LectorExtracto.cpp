@@ -1,8 +1,12 @@
 #include "LectorExtracto.h"
 
+#include "Codificacion.h"
 #include "Comprobacion.h"
 #include "Conversiones.h"
 #include "Errores.h"
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +41,10 @@ bool EsClaveDebe(QStringView Clave) {
     return Clave.size() == 1 && Clave[0] == QLatin1Char(Registro::ClaveDebe);
 }
 
+bool EsClaveDebe(QByteArrayView Clave) {
+    return Clave.size() == 1 && Clave[0] == Registro::ClaveDebe;
+}
+
 QString Texto(QStringView Linea, Registro::TCampo C) {
     return Campo(Linea, C).toString();
 }
@@ -57,6 +65,13 @@ void AsignaCampo(QString& Destino, QStringView Linea, Registro::TCampo C) {
     Asigna(Destino, Campo(Linea, C));
 }
 
+// Lo mismo desde bytes de un byte por carácter en ese juego.
+void AsignaUnByte(QString& Destino, QByteArrayView Bytes, TCodificacion Juego) {
+    if (Destino.size() != Bytes.size())
+        Destino.resize(Bytes.size());
+    DecodificaUnByteEn(Bytes.data(), Bytes.size(), Juego, Destino.data());
+}
+
 // Destino guarda la fecha del movimiento leído antes en él: en un extracto se repiten, y
 // entonces no hay nada que hacer.
 void AsignaFecha(TFecha& Destino, QStringView Linea, Registro::TCampo C, int AnoActual) {
@@ -68,6 +83,19 @@ void AsignaFecha(TFecha& Destino, QStringView Linea, Registro::TCampo C, int Ano
     Asigna(Destino.Original, Original);
 }
 
+// Los textos de un registro 22.
+void AsignaTextos(TMovimiento& M, QStringView Linea, int AnoActual) {
+    using namespace Registro22;
+    AsignaCampo(M.Oficina, Linea, OficinaOrigen);
+    AsignaFecha(M.FechaOperacion, Linea, FechaOperacion, AnoActual);
+    AsignaFecha(M.FechaValor, Linea, FechaValor, AnoActual);
+    AsignaCampo(M.ConceptoComun, Linea, ConceptoComun);
+    AsignaCampo(M.ConceptoPropio, Linea, ConceptoPropio);
+    AsignaCampo(M.Documento, Linea, Documento);
+    AsignaCampo(M.Referencia1, Linea, Referencia1);
+    AsignaCampo(M.Referencia2, Linea, Referencia2);
+}
+
 // Sin blancos a los lados, como QStringView::trimmed, sin salir de aquí.
 QStringView SinBlancos(QStringView Texto) {
     const QChar* Inicio = Texto.begin();
@@ -77,6 +105,28 @@ QStringView SinBlancos(QStringView Texto) {
     while (Inicio < Fin && Inicio->isSpace())
         ++Inicio;
     return QStringView(Inicio, Fin);
+}
+
+// Lo mismo en bytes de un byte por carácter en ese juego.
+QByteArrayView SinBlancosUnByte(QByteArrayView Texto, TCodificacion Juego) {
+    const auto EsBlanco = [Juego](char C) {
+        const auto Byte = static_cast<unsigned char>(C);
+        return Byte < 0x80 ? QChar::isSpace(Byte) : EsBlancoUnByte(Byte, Juego);
+    };
+    const char* Inicio = Texto.begin();
+    const char* Fin = Texto.end();
+    // Los textos vienen rellenos de espacios: se saltan de ocho en ocho.
+    constexpr quint64 OchoEspacios = 0x2020202020202020;
+    for (quint64 Ocho; Fin - Inicio >= 8; Fin -= 8) {
+        std::memcpy(&Ocho, Fin - 8, sizeof Ocho);
+        if (Ocho != OchoEspacios)
+            break;
+    }
+    while (Fin > Inicio && EsBlanco(Fin[-1]))
+        --Fin;
+    while (Inicio < Fin && EsBlanco(*Inicio))
+        ++Inicio;
+    return QByteArrayView(Inicio, Fin);
 }
 
 qint64 ConSigno(qint64 Centimos, bool Deudor) {
@@ -111,12 +161,47 @@ const TCabeceraCuenta& TLectorExtracto::Cabecera() const {
 }
 
 const TMovimiento& TLectorExtracto::Movimiento() const {
-    return *std::get<TMovimiento*>(FActual.Datos);
+    TMovimientoLeido& Leido = *std::get<TMovimientoLeido*>(FActual.Datos);
+    DecodificaTextos(Leido);
+    return Leido.Datos;
+}
+
+void TLectorExtracto::CodificaMovimiento(TFilaCodificada& Fila) const {
+    const TMovimientoLeido& Leido = *std::get<TMovimientoLeido*>(FActual.Datos);
+    if (Leido.UnByte)
+        Fila.Codifica(Leido.Datos, {Leido.Registro, Leido.Conceptos, FLector.JuegoUnByte()});
+    else
+        Fila.Codifica(Leido.Datos);
 }
 
 // Lo que quede en Otro se sobrescribe entero al leer en él: como al reutilizar un turno.
 void TLectorExtracto::CambiaMovimiento(TMovimiento& Otro) {
-    std::swap(*std::get<TMovimiento*>(FActual.Datos), Otro);
+    TMovimientoLeido& Leido = *std::get<TMovimientoLeido*>(FActual.Datos);
+    DecodificaTextos(Leido);
+    std::swap(Leido.Datos, Otro);
+}
+
+// Los textos guardados en bytes, a Datos: lo mismo que da la lectura de las líneas ya
+// decodificadas.
+void TLectorExtracto::DecodificaTextos(TMovimientoLeido& Leido) const {
+    using namespace Registro22;
+    if (Leido.Decodificado)
+        return;
+    Leido.Decodificado = true;
+    TMovimiento& M = Leido.Datos;
+    const TCodificacion Juego = FLector.JuegoUnByte();
+    std::array<QChar, Registro::LongitudUtil> Linea;
+    const qsizetype Longitud = Leido.Registro.size();
+    DecodificaUnByteEn(Leido.Registro.data(), Longitud, Juego, Linea.data());
+    AsignaTextos(M, QStringView(Linea.data(), Longitud), FAnoActual);
+    QStringList& Conceptos = M.Conceptos;
+    Conceptos.resize(Leido.NumConceptos);
+    QByteArrayView Quedan = Leido.Conceptos;
+    for (QString& Concepto : Conceptos) {
+        const qsizetype Fin = Quedan.indexOf('\n');
+        AsignaUnByte(Concepto, Fin < 0 ? Quedan : Quedan.first(Fin), Juego);
+        Quedan = Fin < 0 ? QByteArrayView() : Quedan.sliced(Fin + 1);
+    }
 }
 
 const TCuentaLeida& TLectorExtracto::CuentaLeida() const {
@@ -146,11 +231,14 @@ void TLectorExtracto::LeeHastaSuceso() {
         while (FPendientes.empty()) {
             FCampo = nullptr;
             Leyendo = true;
-            if (!FLector.LeeLinea(Linea)) {
+            if (!FLector.LeeBytesLinea()) {
                 AcabaFichero();
                 return;
             }
             Leyendo = false;
+            if (TrataLineaUnByte())
+                continue;
+            FLector.Decodifica(Linea);
             TrataLinea(Linea);
         }
     } catch (const TErrorLumbre& Error) {
@@ -162,6 +250,32 @@ void TLectorExtracto::LeeHastaSuceso() {
         FLector.Cierra();
         FAcabado = true;
     }
+}
+
+// Los movimientos y sus conceptos de un byte por carácter, casi todo un extracto, se leen
+// en bytes sin decodificar la línea. Falso si la línea no es de esas o hay que leerla
+// decodificada (un importe ilegible: su error se da igual que siempre).
+bool TLectorExtracto::TrataLineaUnByte() {
+    if (!FLector.LineaDeUnByte())
+        return false;
+    const QByteArrayView Linea = FLector.BytesLinea();
+    const auto EsTipo = [&Linea](char Decena, char Unidad) {
+        return Linea.size() >= 2 && Linea[0] == Decena && Linea[1] == Unidad;
+    };
+    if (EsTipo('2', '2')) {
+        qint64 Centimos = 0;
+        if (!IntentaLeerImporte(Campo(Linea, Registro22::Importe), Centimos))
+            return false;
+        ++FRegistros;
+        LeeMovimientoUnByte(Linea, Centimos);
+        return true;
+    }
+    if (EsTipo('2', '3') && FMovimiento && FMovimiento->UnByte) {
+        ++FRegistros;
+        LeeConceptoUnByte(Linea);
+        return true;
+    }
+    return false;
 }
 
 void TLectorExtracto::TrataLinea(const QString& Linea) {
@@ -225,68 +339,108 @@ void TLectorExtracto::LeeCabecera(const QString& Linea) {
     }
 }
 
+void TLectorExtracto::SumaImporte(qint64 Centimos) {
+    FCampo = &CampoImporte;
+    if (Centimos > MaximoSumaImportes - FSumaImportes)
+        throw EConversion(QStringLiteral("los importes leídos suman más de mil billones, y las "
+                                         "sumas ya no serían exactas"));
+    FSumaImportes += Centimos;
+    FCampo = nullptr;
+}
+
+void TLectorExtracto::LeeMovimientoUnByte(QByteArrayView Linea, qint64 Centimos) {
+    using namespace Registro22;
+    EntregaMovimiento();
+    ++FPosicion;
+    SumaImporte(Centimos);
+    TMovimientoLeido& Leido = EmpiezaMovimiento();
+    TMovimiento& M = Leido.Datos;
+    M.Posicion = FPosicion;
+    M.Linea = FLector.NumeroLinea();
+    M.Centimos = Centimos;
+    M.Debe = EsClaveDebe(Campo(Linea, ClaveDebeHaber));
+    Leido.UnByte = true;
+    Leido.Decodificado = false;
+    const QByteArrayView Util =
+        Linea.first(std::min<qsizetype>(Linea.size(), Registro::LongitudUtil));
+    Leido.Registro.assign(Util.data(), static_cast<size_t>(Util.size()));
+}
+
 void TLectorExtracto::LeeMovimiento(const QString& Linea) {
     using namespace Registro22;
     EntregaMovimiento();
     ++FPosicion;
     FCampo = &CampoImporte;
     const qint64 Centimos = LeeImporte(Campo(Linea, Importe));
-    if (Centimos > MaximoSumaImportes - FSumaImportes)
-        throw EConversion(QStringLiteral("los importes leídos suman más de mil billones, y las "
-                                         "sumas ya no serían exactas"));
-    FSumaImportes += Centimos;
-    FCampo = nullptr;
-    TMovimiento& M = EmpiezaMovimiento();
+    SumaImporte(Centimos);
+    TMovimiento& M = EmpiezaMovimiento().Datos;
     M.Posicion = FPosicion;
     M.Linea = FLector.NumeroLinea();
     M.Centimos = Centimos;
     M.Debe = EsClaveDebe(Campo(Linea, ClaveDebeHaber));
-    AsignaCampo(M.Oficina, Linea, OficinaOrigen);
-    AsignaFecha(M.FechaOperacion, Linea, FechaOperacion, FAnoActual);
-    AsignaFecha(M.FechaValor, Linea, FechaValor, FAnoActual);
-    AsignaCampo(M.ConceptoComun, Linea, ConceptoComun);
-    AsignaCampo(M.ConceptoPropio, Linea, ConceptoPropio);
-    AsignaCampo(M.Documento, Linea, Documento);
-    AsignaCampo(M.Referencia1, Linea, Referencia1);
-    AsignaCampo(M.Referencia2, Linea, Referencia2);
+    AsignaTextos(M, Linea, FAnoActual);
 }
 
 // Los movimientos anteriores a la primera cabecera, que se dan con ella.
 void TLectorExtracto::EntregaSinCuenta() {
     if (!FSinCuenta.empty())
         FFin.Diferencias << MovimientosSinCuenta(static_cast<qsizetype>(FSinCuenta.size()));
-    for (TMovimiento& Anterior : FSinCuenta) {
-        FConceptosLeidos = Anterior.Conceptos.size();
+    for (TMovimientoLeido& Anterior : FSinCuenta) {
         FMovimiento = &Anterior;
         EntregaMovimiento();
     }
 }
 
-// El movimiento que toca leer, sin equivalencia ni conceptos leídos; sus textos guardan
-// la memoria del que se leyó en él dos veces antes.
-TMovimiento& TLectorExtracto::EmpiezaMovimiento() {
+// El movimiento que toca leer, sin equivalencia ni conceptos leídos, con sus textos para
+// leer decodificados; guardan la memoria del que se leyó en él dos veces antes.
+TLectorExtracto::TMovimientoLeido& TLectorExtracto::EmpiezaMovimiento() {
     FMovimiento = &FMovimientos[FTurno];
     FTurno = 1 - FTurno;
-    FConceptosLeidos = 0;
-    FMovimiento->Equivalencia.reset();
-    return *FMovimiento;
+    TMovimientoLeido& Leido = *FMovimiento;
+    Leido.UnByte = false;
+    Leido.Decodificado = true;
+    Leido.NumConceptos = 0;
+    Leido.Conceptos.clear();
+    Leido.Datos.Equivalencia.reset();
+    return Leido;
 }
 
 void TLectorExtracto::LeeConcepto(const QString& Linea) {
-    if (!FMovimiento || FConceptosLeidos >= MaximoConceptos) {
+    if (!FMovimiento || FMovimiento->NumConceptos >= MaximoConceptos) {
         ++FFin.RegistrosNoUsados;
         return;
     }
-    QStringList& Conceptos = FMovimiento->Conceptos;
+    // Un concepto decodificado (en UTF-8, o de un movimiento que ya lo estaba): desde aquí,
+    // el movimiento sigue decodificado.
+    DecodificaTextos(*FMovimiento);
+    FMovimiento->UnByte = false;
+    qsizetype& Leidos = FMovimiento->NumConceptos;
+    QStringList& Conceptos = FMovimiento->Datos.Conceptos;
     for (Registro::TCampo C : {Registro23::Concepto1, Registro23::Concepto2}) {
         const QStringView Concepto = SinBlancos(Campo(Linea, C));
         if (Concepto.isEmpty())
             continue;
-        if (FConceptosLeidos < Conceptos.size())
-            Asigna(Conceptos[FConceptosLeidos], Concepto);
+        if (Leidos < Conceptos.size())
+            Asigna(Conceptos[Leidos], Concepto);
         else
             Conceptos.append(Concepto.toString());
-        ++FConceptosLeidos;
+        ++Leidos;
+    }
+}
+
+void TLectorExtracto::LeeConceptoUnByte(QByteArrayView Linea) {
+    TMovimientoLeido& Leido = *FMovimiento;
+    if (Leido.NumConceptos >= MaximoConceptos) {
+        ++FFin.RegistrosNoUsados;
+        return;
+    }
+    for (Registro::TCampo C : {Registro23::Concepto1, Registro23::Concepto2}) {
+        const QByteArrayView Concepto = SinBlancosUnByte(Campo(Linea, C), FLector.JuegoUnByte());
+        if (Concepto.isEmpty())
+            continue;
+        if (Leido.NumConceptos++ > 0)
+            Leido.Conceptos += '\n';
+        Leido.Conceptos.append(Concepto.data(), static_cast<size_t>(Concepto.size()));
     }
 }
 
@@ -298,7 +452,7 @@ void TLectorExtracto::LeeEquivalencia(const QString& Linea) {
     }
     qint64 Centimos = 0;
     if (IntentaLeerImporte(Campo(Linea, ImporteOrigen), Centimos))
-        FMovimiento->Equivalencia = TEquivalencia{Texto(Linea, DivisaOrigen), Centimos};
+        FMovimiento->Datos.Equivalencia = TEquivalencia{Texto(Linea, DivisaOrigen), Centimos};
     else
         ++FFin.RegistrosNoUsados; // una equivalencia ilegible no detiene la lectura
 }
@@ -347,12 +501,14 @@ void TLectorExtracto::LeeFinFichero(const QString& Linea) {
 void TLectorExtracto::EntregaMovimiento() {
     if (!FMovimiento)
         return;
-    TMovimiento& M = *FMovimiento;
+    TMovimientoLeido& Leido = *FMovimiento;
+    const TMovimiento& M = Leido.Datos;
     FMovimiento = nullptr;
-    if (M.Conceptos.size() != FConceptosLeidos) // aun a cero, cuesta en una lista sin memoria
-        M.Conceptos.resize(FConceptosLeidos);
+    // Aun a cero, cuesta en una lista sin memoria; en bytes, se hace al decodificar.
+    if (Leido.Decodificado && M.Conceptos.size() != Leido.NumConceptos)
+        Leido.Datos.Conceptos.resize(Leido.NumConceptos);
     if (!FCuenta) {
-        FSinCuenta.push_back(M);
+        FSinCuenta.push_back(Leido);
         return;
     }
     TSumasCuenta& Sumas = FCuenta->Sumas;
@@ -360,7 +516,7 @@ void TLectorExtracto::EntregaMovimiento() {
     (M.Debe ? Sumas.TotalDebe : Sumas.TotalHaber) += M.Centimos;
     if (FCuenta->NumMovimientos++ == 0)
         FCuenta->PrimeraPosicion = M.Posicion;
-    FPendientes.push_back({TSuceso::Movimiento, &M});
+    FPendientes.push_back({TSuceso::Movimiento, &Leido});
 }
 
 void TLectorExtracto::AcabaCuenta() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatosExtracto.h"
+#include "FilaCodificada.h"
 #include "LectorLineas.h"
 
 #include <deque>
@@ -32,6 +33,9 @@ public:
 
     const TCabeceraCuenta& Cabecera() const;
     const TMovimiento& Movimiento() const;
+    // El movimiento recién dado, preparado para guardarse en una lista. Si todas sus líneas
+    // eran de un byte por carácter, sus textos pasan de los bytes a la fila sin QString.
+    void CodificaMovimiento(TFilaCodificada& Fila) const;
     const TCuentaLeida& CuentaLeida() const;
     const TFinExtracto& FinLectura() const { return FFin; }
     // Se lleva el movimiento recién dado sin copiarlo: lo cambia por Otro, cuya memoria el
@@ -42,24 +46,40 @@ public:
     std::shared_ptr<const TProgresoLectura> Progreso() const { return FLector.Progreso(); }
 
 private:
+    // Un movimiento en lectura. Si todas sus líneas son de un byte por carácter, sus textos
+    // se guardan en bytes y solo se pasan a Datos cuando alguien pide el movimiento entero.
+    struct TMovimientoLeido {
+        TMovimiento Datos;          // lo que tiene tipo, siempre; los textos, si Decodificado
+        bool UnByte = false;        // Registro y Conceptos tienen sus textos
+        bool Decodificado = false;  // Datos tiene sus textos
+        qsizetype NumConceptos = 0; // los suyos; la lista de Datos puede tener más, reciclados
+        std::string Registro;       // el registro 22, hasta el último carácter útil
+        std::string Conceptos;      // sin blancos a los lados, separados por '\n'
+    };
+
     // Un movimiento se da por puntero: a uno de los dos que se leen por turnos, o a uno
     // de los anteriores a la primera cuenta. Sigue ahí hasta la siguiente llamada.
     struct TLeido {
         TSuceso Suceso;
-        std::variant<TCabeceraCuenta, TMovimiento*, TCuentaLeida> Datos;
+        std::variant<TCabeceraCuenta, TMovimientoLeido*, TCuentaLeida> Datos;
     };
 
     void LeeHastaSuceso();
+    bool TrataLineaUnByte();
     void TrataLinea(const QString& Linea);
     void LeeCabecera(const QString& Linea);
     void LeeMovimiento(const QString& Linea);
+    void LeeMovimientoUnByte(QByteArrayView Linea, qint64 Centimos);
+    void SumaImporte(qint64 Centimos);
     void LeeConcepto(const QString& Linea);
+    void LeeConceptoUnByte(QByteArrayView Linea);
     void LeeEquivalencia(const QString& Linea);
     void LeeTotales(const QString& Linea);
     void LeeFinFichero(const QString& Linea);
     void EntregaMovimiento();
     void EntregaSinCuenta();
-    TMovimiento& EmpiezaMovimiento();
+    TMovimientoLeido& EmpiezaMovimiento();
+    void DecodificaTextos(TMovimientoLeido& Movimiento) const;
     void AcabaCuenta();
     void AcabaFichero();
 
@@ -72,15 +92,14 @@ private:
 
     // Se lee en uno mientras el otro, ya dado, sigue a la vista: así se reutiliza la
     // memoria de sus textos sin copiar ni mover nada.
-    TMovimiento FMovimientos[2];
-    TMovimiento* FMovimiento = nullptr; // el leído, a la espera de sus 23 y 24
-    int FTurno = 0;                     // el de FMovimientos que se leerá después
-    qsizetype FConceptosLeidos = 0;     // los de FMovimiento; su lista puede tener más, reciclados
+    TMovimientoLeido FMovimientos[2];
+    TMovimientoLeido* FMovimiento = nullptr; // el leído, a la espera de sus 23 y 24
+    int FTurno = 0;                          // el de FMovimientos que se leerá después
     QString FLinea;
     std::optional<TCuentaLeida> FCuenta; // la cuenta en curso
     bool FHuboCuenta = false;
     // Los anteriores al primer registro 11; no se mueven una vez dados.
-    std::deque<TMovimiento> FSinCuenta;
+    std::deque<TMovimientoLeido> FSinCuenta;
     int FPosicion = 0;
     qint64 FSumaImportes = 0; // la de todos los movimientos leídos, del debe y del haber
     qint64 FRegistros = 0;    // registros con tipo leídos, para el registro 88

@@ -150,6 +150,8 @@ void TLectorLineas::Cierra() {
     FMemoria.clear();
     // Nada queda por leer de lo que ya no está.
     FDatos = nullptr;
+    FBytesLinea = nullptr;
+    FLongitudLinea = 0;
     FInicio = FFin = 0;
     FFinFichero = true;
 }
@@ -255,6 +257,13 @@ bool TLectorLineas::BytesDeLinea(const char*& Datos, qsizetype& Longitud) {
 }
 
 bool TLectorLineas::LeeLinea(QString& Linea) {
+    if (!LeeBytesLinea())
+        return false;
+    Decodifica(Linea);
+    return true;
+}
+
+bool TLectorLineas::LeeBytesLinea() {
     const char* Datos = nullptr;
     qsizetype Longitud = 0;
     if (!BytesDeLinea(Datos, Longitud))
@@ -267,17 +276,22 @@ bool TLectorLineas::LeeLinea(QString& Linea) {
     FPrimeraLinea = false;
     if (FTruncada)
         Longitud = SinSecuenciaCortada(Datos, Longitud);
-    const bool Ascii = EsAscii(Datos, Longitud);
-    TCodificacion Juego = FCodificacion == TCodificacion::Automatica ? FUnByte : FCodificacion;
-    if (!Ascii) {
+    FBytesLinea = Datos;
+    FLongitudLinea = Longitud;
+    FLineaAscii = EsAscii(Datos, Longitud);
+    FJuegoLinea = FCodificacion == TCodificacion::Automatica ? FUnByte : FCodificacion;
+    if (!FLineaAscii) {
         // Se decide una sola vez por línea: la decodificación ya no lo vuelve a mirar.
         const bool Utf8 =
             FCodificacion == TCodificacion::Utf8 ||
             (FCodificacion == TCodificacion::Automatica && EsUtf8Valido(Datos, Longitud));
         (Utf8 ? FHuboUtf8 : FHuboUnByte) = true;
         if (Utf8)
-            Juego = TCodificacion::Utf8;
+            FJuegoLinea = TCodificacion::Utf8;
     }
-    DecodificaEn(Datos, Longitud, Ascii, Juego, FUnByte, Linea);
     return true;
+}
+
+void TLectorLineas::Decodifica(QString& Linea) const {
+    DecodificaEn(FBytesLinea, FLongitudLinea, FLineaAscii, FJuegoLinea, FUnByte, Linea);
 }

@@ -39,6 +39,21 @@ public:
     // EEntradaSalida si falla la lectura o si el fichero se acorta mientras se lee
     // (faltarían líneas sin aviso).
     bool LeeLinea(QString& Linea);
+    // Lo mismo sin decodificarla: sus bytes quedan en BytesLinea() hasta la siguiente
+    // lectura, y Decodifica los convierte cuando hagan falta.
+    bool LeeBytesLinea();
+    // Los de la última línea leída, sin el fin de línea, sin la marca UTF-8 inicial y
+    // recortados como se guardan.
+    QByteArrayView BytesLinea() const { return {FBytesLinea, FLongitudLinea}; }
+    // Verdadero si cada byte es un carácter de la línea: ASCII, o en el juego de un byte.
+    bool LineaDeUnByte() const { return FLineaAscii || FJuegoLinea != TCodificacion::Utf8; }
+    // El juego de un byte de las líneas que no son UTF-8; el mismo en todo el fichero.
+    TCodificacion JuegoUnByte() const {
+        return FCodificacion == TCodificacion::Automatica || FCodificacion == TCodificacion::Utf8
+                   ? FUnByte
+                   : FCodificacion;
+    }
+    void Decodifica(QString& Linea) const;
 
     // Sigue valiendo después de cerrar o destruir el lector.
     std::shared_ptr<const TProgresoLectura> Progreso() const { return FProgreso; }
@@ -84,4 +99,8 @@ private:
     bool FPrimeraLinea = true;
     bool FTruncada = false;
     QByteArray FLinea;
+    const char* FBytesLinea = nullptr; // la última leída, en el buffer, la memoria o FLinea
+    qsizetype FLongitudLinea = 0;
+    bool FLineaAscii = true;
+    TCodificacion FJuegoLinea = TCodificacion::Windows1252;
 };

@@ -69,7 +69,7 @@ void TListaEur::LeeFichero(const QString& Nombre) {
         if (Suceso == TSuceso::Cuenta)
             EnviaCuenta(FLector->Cabecera());
         else if (Suceso == TSuceso::Movimiento) {
-            FFila.Codifica(FLector->Movimiento());
+            FLector->CodificaMovimiento(FFila);
             EnviaElemento(FFila);
         } else
             Resumen.Cuentas.push_back(FLector->CuentaLeida());

@@ -144,68 +144,6 @@ char* TModeloMovimientos::ReservaBytes(qsizetype Cuantos, quint64& Desplazamient
     return FBloques.back().get() + (Desplazamiento % TamanoBloque);
 }
 
-namespace {
-
-using TTextosGuardados = std::array<const QString*, GuConceptos>;
-
-// Los textos en UTF-8 seguidos en Bytes, cada uno de 255 bytes como mucho. Lo más
-// frecuente, textos cortos y ASCII, se copia sin cambiar el tamaño de Bytes en cada uno.
-void CodificaTextos(const TTextosGuardados& Textos, TFilaCodificada& Fila) {
-    size_t Total = 0;
-    for (const QString* Texto : Textos)
-        Total += static_cast<size_t>(std::min<qsizetype>(Texto->size(), 255));
-    Fila.Bytes.resize(Total);
-    size_t Escritos = 0;
-    int C = 0;
-    for (; C < GuConceptos; ++C) {
-        const qsizetype Longitud = Textos[C]->size();
-        if (Longitud > 255 ||
-            EstrechaAscii(reinterpret_cast<const char16_t*>(Textos[C]->constData()), Longitud,
-                          Fila.Bytes.data() + Escritos) != Longitud)
-            break;
-        Fila.Longitud[C] = static_cast<quint16>(Longitud);
-        Escritos += static_cast<size_t>(Longitud);
-    }
-    Fila.Bytes.resize(Escritos);
-    for (; C < GuConceptos; ++C)
-        Fila.Longitud[C] = static_cast<quint16>(AnadeUtf8(*Textos[C], Fila.Bytes, 255));
-}
-
-} // namespace
-
-TFilaCodificada TFilaCodificada::De(const TMovimiento& M) {
-    TFilaCodificada Fila;
-    Fila.Codifica(M);
-    return Fila;
-}
-
-void TFilaCodificada::Codifica(const TMovimiento& M) {
-    TFilaCodificada& Fila = *this;
-    Fila.Bytes.clear(); // conserva su memoria
-    const TTextosGuardados Textos = {&M.Oficina,
-                                     &M.FechaOperacion.Original,
-                                     &M.FechaValor.Original,
-                                     &M.ConceptoComun,
-                                     &M.ConceptoPropio,
-                                     &M.Documento,
-                                     &M.Referencia1,
-                                     &M.Referencia2};
-    CodificaTextos(Textos, Fila);
-    int Conceptos = 0;
-    for (const QString& Concepto : M.Conceptos) {
-        if (Conceptos > 0 && Conceptos < MaximoConceptos) {
-            Fila.Bytes += '\n';
-            ++Conceptos;
-        }
-        Conceptos += AnadeUtf8(Concepto, Fila.Bytes, MaximoConceptos - Conceptos);
-    }
-    Fila.Longitud[GuConceptos] = static_cast<quint16>(Conceptos);
-    Fila.Centimos = M.Centimos;
-    Fila.Debe = M.Debe;
-    Fila.Posicion = M.Posicion;
-    Fila.Equivalencia = M.Equivalencia;
-}
-
 void TModeloMovimientos::AnadeFila(const TMovimiento& Movimiento) {
     AnadeFila(TFilaCodificada::De(Movimiento));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatosExtracto.h"
+#include "FilaCodificada.h"
 
 #include <QAbstractTableModel>
 #include <QByteArrayView>
@@ -32,36 +33,6 @@ enum Columna {
 
 // Los diez textos de pantalla de un movimiento, los del listado.
 using TTextosFila = std::array<QString, ColConcepto>;
-
-// Textos que se guardan de cada movimiento, tal como vienen en el fichero.
-enum CampoGuardado {
-    GuOficina,
-    GuFechaOperacion, // AAMMDD
-    GuFechaValor,
-    GuConceptoComun,
-    GuConceptoPropio,
-    GuDocumento,
-    GuReferencia1,
-    GuReferencia2,
-    GuConceptos, // los textos de los registros 23 separados por '\n'
-    NumCamposGuardados
-};
-
-// Un movimiento preparado para guardarse sin más trabajo: sus textos seguidos en UTF-8.
-// Se hace en el hilo del cargador; en el principal solo se copian los bytes.
-struct TFilaCodificada {
-    static constexpr int MaximoConceptos = 65535; // bytes
-    std::array<quint16, NumCamposGuardados> Longitud{};
-    std::string Bytes;
-    qint64 Centimos = 0;
-    bool Debe = false;
-    int Posicion = 0;
-    std::optional<TEquivalencia> Equivalencia;
-
-    static TFilaCodificada De(const TMovimiento& Movimiento);
-    // Lo mismo sobre esta fila, reutilizando la memoria de sus bytes.
-    void Codifica(const TMovimiento& Movimiento);
-};
 
 // Los movimientos de una cuenta en el orden de la lista. Cada fila se guarda compacta
 // (importe en céntimos y sus textos seguidos en UTF-8, en bloques que no se realojan);

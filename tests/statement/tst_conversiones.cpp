@@ -75,6 +75,34 @@ private slots:
         }
     }
 
+    // Los bytes de una línea se leen de ocho en ocho: cada cifra y cada posición cuentan
+    // igual que en el texto.
+    void ImporteEnBytes_data() {
+        QTest::addColumn<QByteArray>("campo");
+        for (const char* Valido : {"00000000000000", "99999999999999", "12345678901234",
+                                   "00000001234567", "90000000000009"})
+            QTest::addRow("%s", Valido) << QByteArray(Valido);
+        for (int Posicion = 0; Posicion < 14; ++Posicion) {
+            for (const char Intruso : {'/', ':', ' ', '\xB0', '\x80', 'A', '\0'}) {
+                QByteArray Campo = "12345678901234";
+                Campo[Posicion] = Intruso;
+                QTest::addRow("0x%02x en la %d", static_cast<unsigned char>(Intruso), Posicion + 1)
+                    << Campo;
+            }
+        }
+        QTest::newRow("cortado a 13") << QByteArray("1234567890123");
+        QTest::newRow("15 cifras") << QByteArray("123456789012345");
+    }
+    void ImporteEnBytes() {
+        QFETCH(QByteArray, campo);
+        qint64 DeTexto = -1;
+        qint64 DeBytes = -1;
+        const bool LeeTexto = IntentaLeerImporte(QString::fromLatin1(campo), DeTexto);
+        QCOMPARE(IntentaLeerImporte(QByteArrayView(campo), DeBytes), LeeTexto);
+        if (LeeTexto)
+            QCOMPARE(DeBytes, DeTexto);
+    }
+
     void PasaNumero_data() {
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("campo");

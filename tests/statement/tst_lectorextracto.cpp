@@ -3,6 +3,7 @@
 
 #include "Comprobacion.h"
 #include "Divisas.h"
+#include "FilaCodificada.h"
 #include "LectorExtracto.h"
 #include "LecturaAdelantada.h"
 #include "Registros.h"
@@ -495,6 +496,86 @@ private slots:
         QVERIFY(L.Fin.Error.Hay);
         QCOMPARE(L.Fin.Error.Linea, 7);
         QVERIFY(L.Fin.Error.Campo.contains("importe del movimiento"));
+    }
+
+    // Los movimientos de un byte por carácter se leen sin decodificar sus líneas: su fila
+    // y sus textos, pedidos después, son los de la lectura decodificada, también con
+    // blancos de fuera de ASCII, registros cortos y un concepto en UTF-8 a medias.
+    void TextosEnBytes_data() {
+        QTest::addColumn<QList<QByteArray>>("registros"); // el 22 y los suyos
+        QTest::addColumn<TCodificacion>("codificacion");
+        QTest::addColumn<QString>("referencia2");
+        QTest::addColumn<QStringList>("conceptos");
+        const auto Auto = TCodificacion::Automatica;
+        QTest::newRow("ASCII, blancos fuera")
+            << QList<QByteArray>{R22(), R23("  RECIBO ", "\tLUZ 01 \v")} << Auto
+            << "RECIBO          " << QStringList{"RECIBO", "LUZ 01"};
+        QTest::newRow("windows-1252")
+            << QList<QByteArray>{R22('1', "00000000010000", "COMISI\xD3N"), R23("N\xD3MINA")}
+            << Auto << QString::fromUtf8("COMISIÓN        ") << QStringList{"NÓMINA"};
+        QTest::newRow("cp850 elegida")
+            << QList<QByteArray>{R22('1', "00000000010000", "COMISI\xE0N"), R23("PE\xA5"
+                                                                                "A")}
+            << TCodificacion::Cp850 << QString::fromUtf8("COMISIÓN        ") << QStringList{"PEÑA"};
+        QTest::newRow("blanco duro de windows-1252")
+            << QList<QByteArray>{R22(), R23("\xA0"
+                                            "AVISO\xA0",
+                                            "\xA0")}
+            << TCodificacion::Windows1252 << "RECIBO          " << QStringList{"AVISO"};
+        QTest::newRow("blanco duro de cp850")
+            << QList<QByteArray>{R22(), R23("\xFF"
+                                            "AVISO\xFF")}
+            << TCodificacion::Cp850 << "RECIBO          " << QStringList{"AVISO"};
+        QTest::newRow("utf-8 en el 22")
+            << QList<QByteArray>{R22('1', "00000000010000", "COMISIÓN"), R23("NÓMINA")} << Auto
+            << QString::fromUtf8("COMISIÓN       ") << QStringList{"NÓMINA"};
+        QTest::newRow("utf-8 entre conceptos de un byte")
+            << QList<QByteArray>{R22(), R23("PRIMERO \xC1VILA"), R23("SEGUNDO ÁVILA"),
+                                 R23("TERCERO")}
+            << Auto << "RECIBO          "
+            << QStringList{QString::fromUtf8("PRIMERO ÁVILA"), QString::fromUtf8("SEGUNDO ÁVILA"),
+                           "TERCERO"};
+        QTest::newRow("registro 22 corto") << QList<QByteArray>{R22().left(60), R23("CORTO")}
+                                           << Auto << QString() << QStringList{"CORTO"};
+        QList<QByteArray> Cientouno{R22()};
+        QStringList Doscientos;
+        for (int I = 0; I < 101; ++I) {
+            Cientouno << R23("A" + QByteArray::number(I), "B" + QByteArray::number(I));
+            if (I < 100)
+                Doscientos << QStringLiteral("A%1").arg(I) << QStringLiteral("B%1").arg(I);
+        }
+        QTest::newRow("más conceptos de los que se guardan")
+            << Cientouno << Auto << "RECIBO          " << Doscientos;
+    }
+    void TextosEnBytes() {
+        QFETCH(QList<QByteArray>, registros);
+        QFETCH(TCodificacion, codificacion);
+        QFETCH(QString, referencia2);
+        QFETCH(QStringList, conceptos);
+        TLectorExtracto Lector(codificacion);
+        Lector.AbreBytes(
+            Fichero(QList<QByteArray>{R11()} << registros << R22('2', "00000000005000")));
+        QCOMPARE(Lector.Siguiente(), TSuceso::Cuenta);
+        QCOMPARE(Lector.Siguiente(), TSuceso::Movimiento);
+        TFilaCodificada Fila;
+        Lector.CodificaMovimiento(Fila);
+        const TMovimiento& M = Lector.Movimiento();
+        QCOMPARE(M.Referencia2, referencia2);
+        QCOMPARE(M.Conceptos, conceptos);
+        QCOMPARE(M.Documento, QString("0000001234"));
+        QCOMPARE(M.FechaValor.Valor, QDate(2024, 1, 6));
+        const TFilaCodificada Esperada = TFilaCodificada::De(M);
+        QCOMPARE(Fila.Bytes, Esperada.Bytes);
+        QCOMPARE(Fila.Longitud, Esperada.Longitud);
+        QCOMPARE(Fila.Centimos, 10000);
+        QVERIFY(Fila.Debe);
+        // El siguiente, en el mismo turno de memoria que el de dos antes, no guarda nada suyo.
+        QCOMPARE(Lector.Siguiente(), TSuceso::Movimiento);
+        Lector.CodificaMovimiento(Fila);
+        QCOMPARE(Lector.Movimiento().Conceptos, QStringList());
+        QCOMPARE(Fila.Bytes, TFilaCodificada::De(Lector.Movimiento()).Bytes);
+        const int NoUsados = registros.size() > 100 ? 1 : 0;
+        QCOMPARE(Lector.FinLectura().RegistrosNoUsados, NoUsados);
     }
 };
 
