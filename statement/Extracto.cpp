@@ -117,6 +117,7 @@ void TExtracto::MeteResumen(const TResumenExtracto& Resumen) {
     FResumen = Resumen;
     for (TCuenta& Cuenta : FCuentas) {
         Cuenta.Modelo->AnunciaFilas();
+        Cuenta.Modelo->SueltaSobrante();
         for (const TCuentaLeida& Leida : FResumen->Cuentas) {
             if (Leida.Cabecera.Linea == Cuenta.Cabecera.Linea)
                 Cuenta.Leida = &Leida;

@@ -118,7 +118,7 @@ QVariant TModeloMovimientos::headerData(int Seccion, Qt::Orientation Orientacion
 }
 
 const char* TModeloMovimientos::Bytes(quint64 Desplazamiento) const {
-    return FBloques[Desplazamiento / TamanoBloque].get() + Desplazamiento % TamanoBloque;
+    return FBloques[Desplazamiento / TamanoBloque].Datos() + Desplazamiento % TamanoBloque;
 }
 
 // Los bloques se llenan enteros y no se mueven, salvo el primero, que empieza pequeño y
@@ -128,20 +128,26 @@ char* TModeloMovimientos::ReservaBytes(qsizetype Cuantos, quint64& Desplazamient
     if (FUsadoUltimoBloque + Cuantos > TamanoBloque) {
         FCapacidadUltimoBloque = FBloques.empty() ? TamanoInicial : TamanoBloque;
         FCapacidadUltimoBloque = std::max(FCapacidadUltimoBloque, Cuantos);
-        FBloques.push_back(std::make_unique_for_overwrite<char[]>(FCapacidadUltimoBloque));
+        FBloques.emplace_back(FCapacidadUltimoBloque);
         FUsadoUltimoBloque = 0;
     }
     if (FUsadoUltimoBloque + Cuantos > FCapacidadUltimoBloque) {
         const qsizetype Capacidad = std::min(
             TamanoBloque, std::max(FCapacidadUltimoBloque * 2, FUsadoUltimoBloque + Cuantos));
-        auto Mayor = std::make_unique_for_overwrite<char[]>(Capacidad);
-        std::memcpy(Mayor.get(), FBloques.back().get(), static_cast<size_t>(FUsadoUltimoBloque));
+        TBloqueMemoria Mayor(Capacidad);
+        std::memcpy(Mayor.Datos(), FBloques.back().Datos(),
+                    static_cast<size_t>(FUsadoUltimoBloque));
         FBloques.back() = std::move(Mayor);
         FCapacidadUltimoBloque = Capacidad;
     }
     Desplazamiento = (FBloques.size() - 1) * quint64(TamanoBloque) + FUsadoUltimoBloque;
     FUsadoUltimoBloque += Cuantos;
-    return FBloques.back().get() + (Desplazamiento % TamanoBloque);
+    return FBloques.back().Datos() + (Desplazamiento % TamanoBloque);
+}
+
+void TModeloMovimientos::SueltaSobrante() {
+    if (!FBloques.empty())
+        FBloques.back().SueltaDesde(FUsadoUltimoBloque);
 }
 
 void TModeloMovimientos::AnadeFila(const TMovimiento& Movimiento) {

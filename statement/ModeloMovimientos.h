@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BloqueMemoria.h"
 #include "DatosExtracto.h"
 #include "FilaCodificada.h"
 
@@ -63,6 +64,8 @@ public:
     void AnunciaFilas();
     // Quita todas las filas.
     void Vacia();
+    // Ya no vienen más filas: la memoria reservada para las siguientes vuelve al sistema.
+    void SueltaSobrante();
 
     // Filas guardadas, anunciadas o no. Las filas se cuentan en el orden actual.
     int NumFilas() const { return static_cast<int>(FFilas.size()); }
@@ -123,9 +126,9 @@ private:
     QString TextoImporte(const TFila& Fila, bool LadoDebe) const;
     void ApuntaPosicion(int Posicion, quint32 Guardada);
 
-    static constexpr qsizetype TamanoBloque = 1 << 20;
+    static constexpr qsizetype TamanoBloque = TBloqueMemoria::TamanoGrande;
     static constexpr qsizetype TamanoInicial = 4096;
-    std::vector<std::unique_ptr<char[]>> FBloques;
+    std::vector<TBloqueMemoria> FBloques;
     qsizetype FUsadoUltimoBloque = TamanoBloque;
     qsizetype FCapacidadUltimoBloque = TamanoBloque;
     std::deque<TFila> FFilas;
