@@ -14,9 +14,7 @@ constexpr qint64 TamanoGuardado = 8 * 1024 * 1024;
 
 } // namespace
 
-TSalidaTexto::TSalidaTexto(QIODevice& Destino, TJuego Juego)
-    : FDestino(Destino), FJuego(Juego), FTexto(TamanoVolcado + 4096),
-      FEntregado(TamanoVolcado + 4096) {}
+TSalidaTexto::TSalidaTexto(QIODevice& Destino, TJuego Juego) : FDestino(Destino), FJuego(Juego) {}
 
 TSalidaTexto::~TSalidaTexto() {
     Vuelca();
