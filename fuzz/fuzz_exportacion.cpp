@@ -18,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <functional>
@@ -126,6 +125,36 @@ void CompruebaOfx2(const QByteArray& Bytes, const TLeido& Leido) {
     Exige(Transacciones == Leido.Movimientos, "transacciones del OFX 2");
 }
 
+bool EsDeEtiqueta(QChar C) {
+    return (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9') || C == u'.';
+}
+
+// Cada "<" abre una etiqueta de mayúsculas, cifras o puntos que cierra ">"; fuera de las
+// etiquetas no hay ningún ">", y cada "&" empieza "&amp;", "&lt;" o "&gt;".
+bool SgmlBienMarcado(QStringView Sgml) {
+    for (qsizetype I = 0; I < Sgml.size(); ++I) {
+        if (Sgml[I] == u'<') {
+            qsizetype Fin = I + 1;
+            if (Fin < Sgml.size() && Sgml[Fin] == u'/')
+                ++Fin;
+            const qsizetype Nombre = Fin;
+            while (Fin < Sgml.size() && EsDeEtiqueta(Sgml[Fin]))
+                ++Fin;
+            if (Fin == Nombre || Fin == Sgml.size() || Sgml[Fin] != u'>')
+                return false;
+            I = Fin;
+        } else if (Sgml[I] == u'>') {
+            return false;
+        } else if (Sgml[I] == u'&') {
+            const QStringView Resto = Sgml.mid(I);
+            if (!Resto.startsWith(u"&amp;") && !Resto.startsWith(u"&lt;") &&
+                !Resto.startsWith(u"&gt;"))
+                return false;
+        }
+    }
+    return true;
+}
+
 void CompruebaOfx1(const QByteArray& Bytes, const TLeido& Leido) {
     const QByteArray Ofx = Exporta(
         Bytes, [](QIODevice& D) { return std::make_unique<TExportaOfx>(D, TVersionOfx::Sgml102); });
@@ -133,8 +162,7 @@ void CompruebaOfx1(const QByteArray& Bytes, const TLeido& Leido) {
     Exige(Ofx.startsWith("OFXHEADER:100\r\n") && Cuerpo > 0, "cabeceras del OFX 1");
     // Latin-1: un byte, un carácter, como el Windows-1252 del fichero.
     const QString Sgml = QString::fromLatin1(Ofx.mid(Cuerpo + 4));
-    static const QRegularExpression Marca("<(?!/?[A-Z0-9.]+>)|&(?!(amp|lt|gt);)|(?<!<[^>]{0,30})>");
-    Exige(!Marca.match(Sgml).hasMatch(), "\"<\", \">\" o \"&\" sueltos en el OFX 1");
+    Exige(SgmlBienMarcado(Sgml), "\"<\", \">\" o \"&\" sueltos en el OFX 1");
     Exige(Sgml.count(QLatin1String("<STMTTRN>")) == Leido.Movimientos, "transacciones del OFX 1");
 }
 
