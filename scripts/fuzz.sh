@@ -15,18 +15,8 @@ objetivos=("$@")
 [ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_lector fuzz_cargador fuzz_exportacion)
 carpeta="$raiz/build-fuzz"
 
-paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libicu-dev
-          libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev)
-bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
-
-CXX=clang++-14 cmake -S "$raiz" -B "$carpeta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMBRE_FUZZ=ON >/dev/null
-cmake --build "$carpeta" -j "$(nproc)" --target "${objetivos[@]}"
-
+bash "$raiz/scripts/prepara_fuzz.sh" "${objetivos[@]}"
 semillas="$carpeta/semillas"
-rm -rf "$semillas"
-mkdir -p "$semillas" "$carpeta/hallazgos"
-cp "$raiz"/tests/fixtures/*.n43 "$raiz"/samples/*.n43 "$semillas"/
 
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
