@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pasada larga de un objetivo de libFuzzer hasta TOTAL entradas sin hallazgos, en tramos de
-# POR_TRAMO: cada tramo es un proceso nuevo que parte de todo el corpus que dejaron los
+# POR_TRAMO (100.000 si no se dice): cada tramo es un proceso nuevo que parte de todo el corpus que dejaron los
 # anteriores, porque un proceso con ASan se vuelve lento con las horas. PROCESOS tramos van
 # a la vez, cada uno con su carpeta de corpus y leyendo las de los demás.
 # En build-fuzz/larga/OBJETIVO/libro.txt queda una línea por tramo acabado: inicio, fin,
@@ -11,7 +11,7 @@
 # Uso: scripts/fuzz_largo.sh OBJETIVO TOTAL [PROCESOS] [POR_TRAMO]
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
-objetivo=$1 total=$2 procesos=${3:-$(nproc)} por_tramo=${4:-250000}
+objetivo=$1 total=$2 procesos=${3:-$(nproc)} por_tramo=${4:-100000}
 interrumpido=72 # lo que devuelve libFuzzer parado con Ctrl+C
 
 bash "$raiz/scripts/prepara_fuzz.sh" "$objetivo"
@@ -38,7 +38,11 @@ tramo() {
         [ "$p" -eq "$proceso" ] || otros+=("$larga/corpus$p")
     done
     rc=0
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    # Lo que ASan detecta no cambia: no devuelve memoria al sistema cada pocos segundos
+    # (cada vez, todos los núcleos del proceso vacían su caché de páginas) y guarda 10
+    # llamadas de la pila de cada reserva y no 30.
+    ASAN_OPTIONS=detect_leaks=1:allocator_release_to_os_interval_ms=-1:malloc_context_size=10 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$binario" -runs="$por_tramo" -entropic=0 -max_len=8192 -timeout=60 \
         -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$larga/hallazgos/" \
         "$larga/corpus$proceso" "${otros[@]}" "$raiz/build-fuzz/semillas" \
