@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pasada larga de un objetivo de libFuzzer hasta TOTAL entradas sin hallazgos, en tramos de
-# POR_TRAMO (100.000 si no se dice): cada tramo es un proceso nuevo que parte de todo el corpus que dejaron los
-# anteriores, porque un proceso con ASan se vuelve lento con las horas. PROCESOS tramos van
-# a la vez, cada uno con su carpeta de corpus y leyendo las de los demás.
+# POR_TRAMO (100.000 si no se dice): cada tramo es un proceso nuevo que parte de todo el
+# corpus que dejaron los anteriores, porque un proceso con ASan se vuelve lento con las
+# horas. PROCESOS tramos (uno por núcleo si no se dice) van a la vez, cada uno con su
+# carpeta de corpus y leyendo las de los demás.
 # En build-fuzz/larga/OBJETIVO/libro.txt queda una línea por tramo acabado: inicio, fin,
 # proceso, código de salida, entradas y huella del binario. Solo suman los tramos sin
 # hallazgo del binario de ahora, así que la pasada sigue otro día donde se dejó mientras
