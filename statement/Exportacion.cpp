@@ -35,10 +35,11 @@ bool EsOfx(TFormatoExportacion Formato) {
 // XLSX pone los saldos y totales de cada cuenta delante, y no se escribe de una lectura
 // detenida sin pedirlo: hay que leer el fichero antes. OFX nunca se escribe de una lectura
 // detenida: en un fichero se descarta lo escrito al ver la parada, pero lo que sale por la
-// salida estándar ya no se puede retirar.
+// salida estándar, una tubería o un dispositivo ya no se puede retirar.
 bool NecesitaPrimeraLectura(const TPeticionExportacion& P) {
     return P.Formato == TFormatoExportacion::Xlsx ||
-           (EsOfx(P.Formato) && TDestinoExportacion::EsSalidaEstandar(P.Destino));
+           (EsOfx(P.Formato) && (TDestinoExportacion::EsSalidaEstandar(P.Destino) ||
+                                 TDestinoExportacion::EsEspecial(P.Destino)));
 }
 
 TResultadoExportacion Resultado(TEstadoExportacion Estado, const QString& Mensaje) {

@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +191,31 @@ private slots:
             QVERIFY(!Esperado.isNull());
             QCOMPARE(LeeAjeno({"xlsx", Guarda(Leido, Carpeta.filePath("leido.xlsx"))}), Esperado);
         }
+    }
+
+    void OfxDetenidaEnTuberia_data() {
+        QTest::addColumn<QString>("formato");
+        QTest::newRow("ofx") << "ofx";
+        QTest::newRow("ofx1") << "ofx1";
+    }
+    // Lo que entra en una tubería no se puede retirar: de una lectura detenida, quien lee
+    // no recibe nada (ni un OFX bien cerrado con la cuenta a medias).
+    void OfxDetenidaEnTuberia() {
+        QFETCH(QString, formato);
+        QTemporaryDir Carpeta;
+        const QString Tuberia = Carpeta.filePath("tuberia");
+        QCOMPARE(mkfifo(QFile::encodeName(Tuberia).constData(), 0600), 0);
+        // Abierta para leer sin esperar a quien escriba: la exportación puede abrirla o no.
+        const int Lectura = ::open(QFile::encodeName(Tuberia).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(Lectura >= 0);
+        const TEjecucion R =
+            Exporta({"--formato", formato, Fixture("exporta_detenida.n43"), Tuberia});
+        char Leido[4096];
+        const ssize_t Bytes = ::read(Lectura, Leido, sizeof Leido);
+        ::close(Lectura);
+        QCOMPARE(R.Estado, 3);
+        QVERIFY2(R.Errores.contains("No se ha escrito"), qPrintable(R.Errores));
+        QCOMPARE(Bytes, ssize_t(0));
     }
 
     // Una exportación de muchos trozos, que escribe un hilo aparte mientras se compone el
