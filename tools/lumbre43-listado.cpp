@@ -2,7 +2,8 @@
 // Cada cuenta del fichero sale como saldría sola, separadas por una línea vacía.
 // Estado de salida: 0 fichero leído entero; 1 uso incorrecto; 2 no se puede leer o no es
 // un extracto; 3 la lectura se detuvo en un registro mal formado; 4 leído entero, pero sus
-// totales no cuadran (cada diferencia, una línea en la salida de errores).
+// totales no cuadran (cada diferencia, una línea en la salida de errores); 5 el listado no
+// se pudo escribir entero (disco lleno, salida cerrada).
 
 #include "Codificacion.h"
 #include "Conversiones.h"
@@ -24,7 +25,8 @@ enum TEstadoSalida {
     UsoIncorrecto = 1,
     NoLegible = 2,
     LecturaDetenida = 3,
-    TotalesDescuadrados = 4
+    TotalesDescuadrados = 4,
+    SalidaFallida = 5
 };
 
 void Escribe(std::FILE* Destino, const QString& Texto) {
@@ -138,7 +140,7 @@ int Lista(TLectorExtracto& LectorFichero, const TOpciones& Opciones) {
     if (CuentaAbierta)
         Cierra(nullptr);
     Salida.Vuelca();
-    std::fflush(stdout);
+    const bool Escrita = std::fflush(stdout) == 0 && !std::ferror(stdout);
     const TFinExtracto& Fin = LectorFichero.FinLectura();
     if (Cuentas == 0) {
         Escribe(stderr, (Fin.Error.Hay ? QStringLiteral("No se puede leer el fichero \"%1\": %2")
@@ -147,6 +149,11 @@ int Lista(TLectorExtracto& LectorFichero, const TOpciones& Opciones) {
                                                                Opciones.Nombre)) +
                             QLatin1Char('\n'));
         return NoLegible;
+    }
+    if (!Escrita) {
+        Escribe(stderr, QStringLiteral("No se ha podido escribir entero el listado en la salida "
+                                       "estándar.\n"));
+        return SalidaFallida;
     }
     if (Fin.RegistrosNoUsados > 0)
         Escribe(stderr, QStringLiteral("Aviso: %1 registros no usados (tipo desconocido o fuera "

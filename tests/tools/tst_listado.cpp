@@ -182,6 +182,17 @@ private slots:
         QVERIFY(R.Errores.contains("importe del movimiento"));
     }
 
+    // Un listado que no se pudo escribir entero no se da por bueno.
+    void SalidaLlena() {
+        QProcess Proceso;
+        Proceso.setStandardOutputFile("/dev/full");
+        Proceso.start(LISTADO, {Fixture("basico.n43")});
+        QVERIFY(Proceso.waitForFinished(60000));
+        QCOMPARE(Proceso.exitCode(), 5);
+        QVERIFY(QString::fromUtf8(Proceso.readAllStandardError())
+                    .contains("No se ha podido escribir entero el listado"));
+    }
+
     void UsoIncorrecto() {
         QCOMPARE(Ejecuta({}).Estado, 1);
         QCOMPARE(Ejecuta({"a", "b"}).Estado, 1);
