@@ -3,6 +3,7 @@
 #include "ModeloMovimientos.h"
 
 #include <QElapsedTimer>
+#include <utility>
 
 namespace {
 constexpr int FilasPorPaso = 2000;      // entre dos miradas al reloj al indexar
@@ -22,6 +23,8 @@ void TBuscador::PonOrigen(TModeloMovimientos* Origen) {
     if (Origen) {
         FConexiones << connect(Origen, &QAbstractItemModel::rowsInserted, this,
                                [this] { FTramo.start(); })
+                    << connect(Origen, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                               &TBuscador::OrigenPorReordenar)
                     << connect(Origen, &QAbstractItemModel::layoutChanged, this,
                                &TBuscador::OrigenReordenado)
                     << connect(Origen, &QAbstractItemModel::modelReset, this, &TBuscador::Reinicia);
@@ -134,15 +137,42 @@ void TBuscador::Suma() {
     }
 }
 
+// Con la búsqueda a medias, lo que se ve no sale de sus marcas: se guarda qué movimientos
+// son para seguir viéndolos en el orden nuevo.
+void TBuscador::OrigenPorReordenar() {
+    FPosicionesVistas.clear();
+    if (!FActivo || FFiltro.BusquedaAcabada())
+        return;
+    FPosicionesVistas.reserve(size_t(FFiltrado.NumFilas()));
+    for (int Fila = 0; Fila < FFiltrado.NumFilas(); ++Fila)
+        FPosicionesVistas.push_back(FOrigen->Posicion(FFiltrado.FilaOrigen(Fila)));
+}
+
 // Con el índice entero, basta rehacer la lista en el orden nuevo; si no, el índice
-// (que sigue el orden de las filas) vuelve a empezar.
+// (que sigue el orden de las filas) vuelve a empezar. Si la búsqueda no ha acabado (lo
+// escrito cambió, o faltan las últimas filas de la carga), sus marcas aún no valen:
+// siguen a la vista los mismos movimientos y, al acabar, la lista se rehace entera.
 void TBuscador::OrigenReordenado() {
+    const std::vector<int> Vistas = std::exchange(FPosicionesVistas, {});
     if (FFiltro.Indexadas() < FOrigen->NumFilas()) {
         Reinicia();
         return;
     }
-    if (FActivo)
+    if (!FActivo)
+        return;
+    if (FFiltro.BusquedaAcabada()) {
         Aplica();
+        return;
+    }
+    std::vector<char> Vista(size_t(FOrigen->NumFilas()), 0);
+    for (const int Posicion : Vistas) {
+        const int Fila = FOrigen->BuscaPosicion(Posicion);
+        if (Fila >= 0)
+            Vista[size_t(Fila)] = 1;
+    }
+    FFiltrado.Filtra(FOrigen, FOrigen->rowCount(),
+                     [&Vista](int Fila) { return Vista[size_t(Fila)] != 0; });
+    FVistas = 0;
 }
 
 int TBuscador::FilaOrigen(int FilaVista) const {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <vector>
 
 class TModeloMovimientos;
 
@@ -53,6 +54,7 @@ private:
     void Aplica();
     void AnadeNuevas();
     void Suma();
+    void OrigenPorReordenar();
     void OrigenReordenado();
     bool Muestra(int FilaOrigen) const;
 
@@ -62,7 +64,8 @@ private:
     QString FTexto;
     bool FIndexando = false;
     bool FActivo = false;
-    int FVistas = 0; // filas del origen ya consideradas en FFiltrado
+    int FVistas = 0;                    // filas del origen ya consideradas en FFiltrado
+    std::vector<int> FPosicionesVistas; // lo que se ve mientras el origen se reordena
     qint64 FSumaDebe = 0, FSumaHaber = 0;
     QTimer FTramo;
     QList<QMetaObject::Connection> FConexiones;

@@ -387,6 +387,50 @@ private slots:
         QTRY_COMPARE(Columna(F.get(), ColReferencia2), QStringList({"F", "E", "D", "C", "B", "A"}));
     }
 
+    // Cambiar lo escrito y ordenar antes de que acabe la búsqueda: mientras tanto se ve lo
+    // de antes, ya en el orden nuevo, y al acabar, lo mismo que sin ordenar en medio. Las
+    // referencias 2 van de la A a la F en el orden del fichero.
+    void ordenar_mientras_se_busca_data() {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("despues");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QStringList>("mientras");
+        QTest::addColumn<QStringList>("referencias");
+        QTest::addColumn<QString>("resumen");
+        QTest::newRow("más palabras")
+            << "alfa"
+            << "alfa /24" << int(ColImporteDebe) << QStringList{"B", "E", "C"}
+            << QStringList{"E", "C"} << "2 de 6 movimientos    Debe: 1.333,99    Haber: 0,00";
+        QTest::newRow("menos palabras")
+            << "alfa /24"
+            << "alfa" << int(ColImporteHaber) << QStringList{"C", "E"} << QStringList{"C", "E", "B"}
+            << "3 de 6 movimientos    Debe: 1.333,99    Haber: 500,00";
+        QTest::newRow("otras palabras")
+            << "alfa"
+            << "/03/24" << int(ColFechaValor) << QStringList{"B", "C", "E"}
+            << QStringList{"F", "A", "E"} << "3 de 6 movimientos    Debe: 3.333,50    Haber: 0,00";
+    }
+    void ordenar_mientras_se_busca() {
+        QFETCH(QString, antes);
+        QFETCH(QString, despues);
+        QFETCH(int, columna);
+        QFETCH(QStringList, mientras);
+        QFETCH(QStringList, referencias);
+        QFETCH(QString, resumen);
+        QVERIFY(Abre(F.get(), Fixture("orden_ejemplos.n43")));
+        Busca(antes);
+        QStringList Vistas = mientras;
+        Vistas.sort();
+        QTRY_COMPARE(Columna(F.get(), ColReferencia2), Vistas);
+        const QString Resumen = F->lblFiltro->text();
+        F->edtBuscar->setText(despues);
+        F->findChild<QAction*>(QStringLiteral("actOrdenar%1").arg(columna))->trigger();
+        QCOMPARE(Columna(F.get(), ColReferencia2), mientras);
+        QCOMPARE(F->lblFiltro->text(), Resumen);
+        QTRY_COMPARE(Columna(F.get(), ColReferencia2), referencias);
+        QCOMPARE(F->lblFiltro->text(), resumen);
+    }
+
     // La fila elegida en la lista filtrada sube arriba y su detalle es el suyo.
     void elegir_en_la_lista_filtrada() {
         QVERIFY(Abre(F.get(), Fixture("basico.n43")));
