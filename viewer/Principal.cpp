@@ -1375,14 +1375,13 @@ void TfrmPrincipal::ConectaBuscador() {
 }
 
 // La lista muestra la cuenta entera o, con búsqueda, sus filas que coinciden; los anchos
-// y el movimiento elegido se conservan.
+// y el movimiento elegido (si es de esta cuenta y se sigue viendo) se conservan.
 void TfrmPrincipal::MuestraLista() {
     QAbstractItemModel* Nuevo =
         FBuscador->Activo() ? static_cast<QAbstractItemModel*>(FBuscador->Filtrado()) : Modelo();
     if (lvEuros->model() == Nuevo)
         return;
-    const int Elegida = FilaElegida();
-    const int Posicion = Elegida >= 0 ? Modelo()->Posicion(Elegida) : -1;
+    const int Posicion = PosicionElegidaAVista();
     QList<int> Anchos;
     for (int Col = 0; Col < NumColumnas; ++Col)
         Anchos << lvEuros->horizontalHeader()->sectionSize(Col);
@@ -1410,6 +1409,20 @@ void TfrmPrincipal::MuestraFiltro() {
                                 FormateaCentimos(qint64(Modelo()->rowCount()) * 100, false),
                                 FormateaCentimos(FBuscador->SumaDebe(), true),
                                 FormateaCentimos(FBuscador->SumaHaber(), true)));
+}
+
+// Posición del movimiento elegido en la lista que aún se ve, o -1 si no es de la cuenta a
+// la vista: al cambiar de cuenta o de búsqueda, la lista muestra todavía las filas de antes.
+int TfrmPrincipal::PosicionElegidaAVista() const {
+    const QModelIndex Actual = lvEuros->currentIndex();
+    if (!Actual.isValid() || !lvEuros->selectionModel()->isRowSelected(Actual.row()))
+        return -1;
+    const TModeloFiltrado* Filtrado = FBuscador->Filtrado();
+    if (Actual.model() == Modelo())
+        return Modelo()->Posicion(Actual.row());
+    if (Actual.model() == Filtrado && Filtrado->Origen() == Modelo())
+        return Modelo()->Posicion(Filtrado->FilaOrigen(Actual.row()));
+    return -1;
 }
 
 int TfrmPrincipal::FilaOrigen(int FilaVista) const {

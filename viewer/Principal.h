@@ -194,6 +194,7 @@ private:
     int FilaOrigen(int FilaVista) const;
     int FilaVistaDe(int FilaOrigen) const;
     int FilaElegida() const;
+    int PosicionElegidaAVista() const;
     void CopiaMovimiento();
     void CopiaImporte();
     void MuestraMenuLista(const QPoint& Punto);

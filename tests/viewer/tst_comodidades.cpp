@@ -444,6 +444,30 @@ private slots:
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("0000009999")));
     }
 
+    // Al buscar sigue elegido el movimiento que se eligió si está entre los que se ven, en
+    // su fila de la lista filtrada; si no, ninguno.
+    void buscar_conserva_el_movimiento_elegido_data() {
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("elegido"); // su documento
+        QTest::newRow("se ve solo") << 2 << "agua" << QStringList{"0000009999"};
+        QTest::newRow("se ve con otro") << 2 << "ref" << QStringList{"0000009999"};
+        QTest::newRow("no se ve") << 0 << "agua" << QStringList{};
+    }
+    void buscar_conserva_el_movimiento_elegido() {
+        QFETCH(int, fila);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, elegido);
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        Elige(fila);
+        F->edtBuscar->setText(texto);
+        QTRY_VERIFY(F->Buscador()->Activo());
+        QStringList Elegidos;
+        for (const QModelIndex& Fila : F->lvEuros->selectionModel()->selectedRows())
+            Elegidos << Celda(F.get(), Fila.row(), ColDocumento);
+        QCOMPARE(Elegidos, elegido);
+    }
+
     // El saldo tras cada movimiento sigue con su fila al ordenar.
     void saldo_con_la_lista_ordenada() {
         QVERIFY(Abre(F.get(), Fixture("basico.n43")));

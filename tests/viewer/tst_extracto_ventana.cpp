@@ -12,6 +12,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -196,6 +198,23 @@ private slots:
         QCOMPARE(Posiciones(), Esperada);
         EligeCuenta(0);
         QCOMPARE(Posiciones(), Ordenada);
+    }
+
+    // En la cuenta elegida no queda elegido ningún movimiento de la anterior ni el que ocupa
+    // su fila: el detalle pide elegir uno y copiar no copia nada.
+    void otraCuentaSinMovimientoElegido() {
+        Carga(Muestra("tres_cuentas.n43"));
+        F->lvEuros->selectRow(3);
+        QVERIFY(F->pnlDetalle->Texto().startsWith(QStringLiteral("Movimiento 4 del fichero")));
+        EligeCuenta(1);
+        QCOMPARE(F->lvEuros->selectionModel()->selectedRows(), QModelIndexList());
+        QCOMPARE(F->pnlDetalle->Texto(),
+                 QStringLiteral("Elija un movimiento para ver su detalle."));
+        for (const char* Accion : {"actCopiar", "actCopiarImporte"}) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("nada"));
+            F->findChild<QAction*>(Accion)->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("nada"));
+        }
     }
 
     // Las cuentas se pueden elegir mientras aún llegan filas, y la carga acaba entera.
