@@ -47,8 +47,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "ExportaVentana.h"
 
@@ -902,10 +904,11 @@ void TfrmPrincipal::PreparaDialogoAbrir() {
         });
 }
 
-void TfrmPrincipal::AbreFicheroElegido(const QString& Nombre) {
+bool TfrmPrincipal::AbreFicheroElegido(const QString& Nombre) {
     MuestraEspere();
-    CargaFichero(Nombre);
+    const bool Abierto = CargaFichero(Nombre);
     pnlEspere->hide();
+    return Abierto;
 }
 
 void TfrmPrincipal::MuestraEspere() {
@@ -1056,9 +1059,18 @@ void TfrmPrincipal::lblDiferenciasClick() {
                              DiferenciasDe(*FExtracto, FCuenta).join(QLatin1Char('\n')));
 }
 
+// Si el fichero ya no se puede leer, sigue a la vista como estaba y el selector vuelve a
+// decir cómo se leyó.
 void TfrmPrincipal::cmbCodificacionChange(int) {
-    if (FExtracto)
-        AbreFicheroElegido(FExtracto->Nombre());
+    if (!FExtracto)
+        return;
+    const QString Nombre = FExtracto->Nombre(); // cargarlo otra vez borra el extracto
+    if (AbreFicheroElegido(Nombre))
+        return;
+    const auto Leido =
+        std::find(std::begin(Codificaciones), std::end(Codificaciones), FExtracto->Codificacion());
+    const QSignalBlocker Bloqueo(cmbCodificacion);
+    cmbCodificacion->setCurrentIndex(int(Leido - std::begin(Codificaciones)));
 }
 
 // Se cuentan los cargadores vivos, pero solo el último decide el fin de la espera.

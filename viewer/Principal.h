@@ -156,7 +156,7 @@ private:
     void AplicaAnchosGuardados();
 
     bool AbreFichero();
-    void AbreFicheroElegido(const QString& Nombre);
+    bool AbreFicheroElegido(const QString& Nombre);
     bool CargaFichero(const QString& Nombre);
     void MuestraCabecera(const QString& FechaIni, const QString& FechaFin, const QString& CCC,
                          const QString& Nombre);

@@ -131,6 +131,24 @@ private slots:
         QCOMPARE(F->statNombre->text().trimmed(), QString::fromUtf8("JOSÉ MUÑOZ IBÁÑEZ"));
     }
 
+    // Si el fichero ya no se puede leer de otro modo, el aviso lo dice, lo que se ve sigue
+    // igual y el selector vuelve a decir cómo se leyó.
+    void codificacionSinFichero() {
+        const QString Copia = FTemporal.filePath(QStringLiteral("dolares.n43"));
+        QVERIFY(QFile::copy(Muestra("dolares_cp850.n43"), Copia));
+        Carga(Copia);
+        QVERIFY(QFile::remove(Copia));
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        F->cmbCodificacion->setCurrentIndex(1); // Windows-1252
+        emit F->cmbCodificacion->activated(1);
+        QTRY_VERIFY(Aviso.Visto);
+        QVERIFY2(Aviso.Texto.contains(QStringLiteral("No se puede leer")), qPrintable(Aviso.Texto));
+        QCOMPARE(F->cmbCodificacion->currentIndex(), 0);
+        QCOMPARE(F->statNombre->text().trimmed(), QString::fromUtf8("JOSÉ MUÑOZ IBÁÑEZ"));
+        QCOMPARE(F->Modelo()->NumFilas(), 25);
+    }
+
     // Con una cuenta no hay selector; con tres, cada una con sus cifras y solo sus filas.
     void unaCuentaSinSelector() {
         Carga(Fixture("basico.n43"));
