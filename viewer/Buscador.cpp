@@ -173,6 +173,7 @@ void TBuscador::OrigenReordenado() {
     FFiltrado.Filtra(FOrigen, FOrigen->rowCount(),
                      [&Vista](int Fila) { return Vista[size_t(Fila)] != 0; });
     FVistas = 0;
+    emit Cambiado();
 }
 
 int TBuscador::FilaOrigen(int FilaVista) const {

@@ -559,7 +559,7 @@ void TfrmPrincipal::LimpiaPantalla() {
     cmbCuentas->clear();
     cmbCuentas->hide();
     lblCuentas->hide();
-    pnlDetalle->Vacia();
+    VaciaDetalle();
     FBuscador->PonOrigen(nullptr);
     MuestraLista();
 }
@@ -680,6 +680,7 @@ void TfrmPrincipal::lvEurosSelectItem(const QItemSelection& Seleccionados, const
     if (Origen < 0 || Indice < 0)
         return;
     pnlDetalle->Muestra(Lista->Movimiento(Origen));
+    FPosicionDetalle = Lista->Posicion(Origen);
     const QModelIndex Fila =
         lvEuros->model()->index(Indice, std::max(0, lvEuros->currentIndex().column()));
     if (lvEuros->currentIndex().row() != Indice)
@@ -984,13 +985,13 @@ void TfrmPrincipal::cmbCuentasChange(int Cuenta) {
 
 void TfrmPrincipal::MuestraCuenta(int Cuenta) {
     FCuenta = Cuenta;
+    VaciaDetalle(); // antes de cambiar la lista: el de la otra cuenta no se busca en esta
     cmbCuentas->setCurrentIndex(Cuenta);
     const TDatosListado Datos = DatosListado();
     MuestraCabecera(Datos.FechaIni, Datos.FechaFin, Datos.CCC, Datos.Nombre);
     statEuros->setText(NombreDivisa(FExtracto->Cabecera(Cuenta).Divisa));
     FBuscador->PonOrigen(Modelo());
     MuestraLista();
-    pnlDetalle->Vacia();
     MuestraIndicadorOrden();
     MuestraResumen();
     if (!grfSaldo->isHidden())
@@ -1387,13 +1388,16 @@ void TfrmPrincipal::ConectaBuscador() {
 }
 
 // La lista muestra la cuenta entera o, con búsqueda, sus filas que coinciden; los anchos
-// y el movimiento elegido (si es de esta cuenta y se sigue viendo) se conservan.
+// y el movimiento del detalle (si se sigue viendo) se conservan.
 void TfrmPrincipal::MuestraLista() {
     QAbstractItemModel* Nuevo =
         FBuscador->Activo() ? static_cast<QAbstractItemModel*>(FBuscador->Filtrado()) : Modelo();
-    if (lvEuros->model() == Nuevo)
-        return;
-    const int Posicion = PosicionElegidaAVista();
+    if (lvEuros->model() != Nuevo)
+        CambiaModeloLista(Nuevo);
+    VuelveAElegir();
+}
+
+void TfrmPrincipal::CambiaModeloLista(QAbstractItemModel* Nuevo) {
     QList<int> Anchos;
     for (int Col = 0; Col < NumColumnas; ++Col)
         Anchos << lvEuros->horizontalHeader()->sectionSize(Col);
@@ -1405,10 +1409,21 @@ void TfrmPrincipal::MuestraLista() {
     connect(lvEuros->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmPrincipal::lvEurosSelectItem);
     MuestraIndicadorOrden();
-    const int Fila = Posicion >= 0 ? FilaVistaDe(Modelo()->BuscaPosicion(Posicion)) : -1;
-    if (Fila >= 0)
-        lvEuros->selectionModel()->setCurrentIndex(
-            Nuevo->index(Fila, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Rehacer la lista (otra búsqueda, ordenar con búsqueda) borra la selección: vuelve a
+// elegirse el movimiento del detalle si la lista lo muestra; si no, el detalle se vacía.
+void TfrmPrincipal::VuelveAElegir() {
+    if (FPosicionDetalle < 0 || FilaElegida() >= 0)
+        return;
+    const int Fila = FilaVistaDe(Modelo()->BuscaPosicion(FPosicionDetalle));
+    if (Fila < 0) {
+        VaciaDetalle();
+        return;
+    }
+    lvEuros->selectionModel()->setCurrentIndex(lvEuros->model()->index(Fila, 0),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
 }
 
 // "N de M movimientos" y las sumas de lo que se ve, solo con búsqueda.
@@ -1423,18 +1438,9 @@ void TfrmPrincipal::MuestraFiltro() {
                                 FormateaCentimos(FBuscador->SumaHaber(), true)));
 }
 
-// Posición del movimiento elegido en la lista que aún se ve, o -1 si no es de la cuenta a
-// la vista: al cambiar de cuenta o de búsqueda, la lista muestra todavía las filas de antes.
-int TfrmPrincipal::PosicionElegidaAVista() const {
-    const QModelIndex Actual = lvEuros->currentIndex();
-    if (!Actual.isValid() || !lvEuros->selectionModel()->isRowSelected(Actual.row()))
-        return -1;
-    const TModeloFiltrado* Filtrado = FBuscador->Filtrado();
-    if (Actual.model() == Modelo())
-        return Modelo()->Posicion(Actual.row());
-    if (Actual.model() == Filtrado && Filtrado->Origen() == Modelo())
-        return Modelo()->Posicion(Filtrado->FilaOrigen(Actual.row()));
-    return -1;
+void TfrmPrincipal::VaciaDetalle() {
+    pnlDetalle->Vacia();
+    FPosicionDetalle = -1;
 }
 
 int TfrmPrincipal::FilaOrigen(int FilaVista) const {

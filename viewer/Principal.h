@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractItemModel;
 class QAction;
 class QCheckBox;
 class QDragEnterEvent;
@@ -194,7 +195,9 @@ private:
     int FilaOrigen(int FilaVista) const;
     int FilaVistaDe(int FilaOrigen) const;
     int FilaElegida() const;
-    int PosicionElegidaAVista() const;
+    void CambiaModeloLista(QAbstractItemModel* Nuevo);
+    void VuelveAElegir();
+    void VaciaDetalle();
     void CopiaMovimiento();
     void CopiaImporte();
     void MuestraMenuLista(const QPoint& Punto);
@@ -210,7 +213,8 @@ private:
     // Lo que ve la lista sin extracto abierto.
     TModeloMovimientos* FModeloVacio;
     TExtracto* FExtracto = nullptr;
-    int FCuenta = 0; // la cuenta a la vista
+    int FCuenta = 0;           // la cuenta a la vista
+    int FPosicionDetalle = -1; // el movimiento que muestra el detalle, o -1
     // La última ordenación de cada cuenta: columna y sentido usado.
     struct TOrden {
         int Columna;

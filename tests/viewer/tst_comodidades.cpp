@@ -468,6 +468,47 @@ private slots:
         QCOMPARE(Elegidos, elegido);
     }
 
+    // Con la búsqueda activa, rehacer la lista filtrada (al ordenar, al cambiar lo escrito o
+    // al borrarlo) deja elegido el mismo movimiento si se sigue viendo; si no, ninguno, y el
+    // detalle tampoco muestra ninguno.
+    void rehacer_la_busqueda_conserva_el_elegido_data() {
+        QTest::addColumn<QString>("texto"); // lo escrito después; "*" ordena
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<QStringList>("elegido"); // su documento
+        QTest::newRow("ordenar") << "*" << 2 << QStringList{"0000009999"};
+        QTest::newRow("más palabras, se ve") << "ref agua" << 1 << QStringList{"0000009999"};
+        QTest::newRow("más palabras, no se ve") << "ref dos" << 1 << QStringList{};
+        QTest::newRow("sin búsqueda") << "" << 3 << QStringList{"0000009999"};
+    }
+    void rehacer_la_busqueda_conserva_el_elegido() {
+        QFETCH(QString, texto);
+        QFETCH(int, filas);
+        QFETCH(QStringList, elegido);
+        QVERIFY(Abre(F.get(), Fixture("basico.n43")));
+        Busca(QStringLiteral("ref"));
+        QTRY_COMPARE(F->lvEuros->model()->rowCount(), 2);
+        Elige(1);
+        const QString Detalle = F->pnlDetalle->Texto();
+        QVERIFY(Detalle.startsWith(QStringLiteral("Movimiento 3 del fichero")));
+        if (texto == "*") {
+            F->findChild<QAction*>("actOrdenar7")->trigger(); // NºDocumento
+            F->findChild<QAction*>("actOrdenar7")->trigger(); // descendente
+            QTRY_COMPARE(Columna(F.get(), ColDocumento), QStringList({"0000009999", "0000001234"}));
+        } else {
+            F->edtBuscar->setText(texto);
+            QTRY_COMPARE(F->lvEuros->model()->rowCount(), filas);
+        }
+        QStringList Elegidos;
+        for (const QModelIndex& Fila : F->lvEuros->selectionModel()->selectedRows())
+            Elegidos << Celda(F.get(), Fila.row(), ColDocumento);
+        QCOMPARE(Elegidos, elegido);
+        if (elegido.isEmpty())
+            QCOMPARE(F->pnlDetalle->Texto(), QStringLiteral("Elija un movimiento para ver su "
+                                                            "detalle."));
+        else
+            QCOMPARE(F->pnlDetalle->Texto(), Detalle);
+    }
+
     // El saldo tras cada movimiento sigue con su fila al ordenar.
     void saldo_con_la_lista_ordenada() {
         QVERIFY(Abre(F.get(), Fixture("basico.n43")));
