@@ -1,5 +1,6 @@
 #include "ExportaVentana.h"
 
+#include "ConfirmaReemplazo.h"
 #include "Extracto.h"
 
 #include <QCoreApplication>
@@ -74,10 +75,11 @@ bool TExportaVentana::EligeDestino(QWidget* Padre, const TExtracto& Extracto,
         return false;
     const TFiltro& Filtro = FiltroDe(Dialogo.selectedNameFilter());
     Peticion.Formato = Filtro.Formato;
-    Peticion.Destino = Dialogo.selectedFiles().first();
+    const QString Elegido = Dialogo.selectedFiles().first();
+    Peticion.Destino = Elegido;
     if (!Peticion.Destino.endsWith(QString::fromLatin1(Filtro.Extension), Qt::CaseInsensitive))
         Peticion.Destino += QString::fromLatin1(Filtro.Extension);
-    return true;
+    return ConfirmaReemplazo(Padre, Elegido, Peticion.Destino);
 }
 
 // Un OFX a medias se importaría como si estuviera entero: no se escribe. Los demás

@@ -1,5 +1,6 @@
 #include "GraficoSaldo.h"
 
+#include "ConfirmaReemplazo.h"
 #include "Conversiones.h"
 #include "Divisas.h"
 #include "Extracto.h"
@@ -308,16 +309,19 @@ bool TGraficoSaldo::Guarda(const QString& Nombre) {
 
 void TGraficoSaldo::btnGuardarGraficoClick() {
     QString Filtro;
-    QString Nombre = QFileDialog::getSaveFileName(
+    const QString Elegido = QFileDialog::getSaveFileName(
         this, QStringLiteral("Guardar gráfico"), QString(),
         QStringLiteral("Imagen PNG (*.png);;Documento PDF (*.pdf)"), &Filtro);
-    if (Nombre.isEmpty())
+    if (Elegido.isEmpty())
         return;
     const QString Extension =
         Filtro.contains(QStringLiteral("pdf")) ? QStringLiteral(".pdf") : QStringLiteral(".png");
+    QString Nombre = Elegido;
     if (!Nombre.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
         !Nombre.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         Nombre += Extension;
+    if (!ConfirmaReemplazo(this, Elegido, Nombre))
+        return;
     if (!Guarda(Nombre))
         QMessageBox::warning(this, QStringLiteral("Atención"),
                              QStringLiteral("No se pudo guardar el gráfico en %1.").arg(Nombre));

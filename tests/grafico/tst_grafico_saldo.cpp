@@ -7,6 +7,7 @@
 #include "Extracto.h"
 #include "GeneradorExtractos.h"
 #include "GraficoSaldo.h"
+#include "Modales.h"
 #include "ModeloMovimientos.h"
 #include "Principal.h"
 #include "SeguidorSaldo.h"
@@ -35,6 +36,8 @@ private slots:
     void PulsarUnPuntoLoElige();
     void ResumenSeleccionableYConNombre();
     void GuardaPngYPdf();
+    void PreguntaAntesDeReemplazar_data();
+    void PreguntaAntesDeReemplazar();
     void OtraDivisaEnElEje();
     void SigueLasFilasQueLlegan();
     void PulsarUnPuntoVuelveALaLista();
@@ -124,6 +127,44 @@ void TPruebaGraficoSaldo::GuardaPngYPdf() {
     QVERIFY(Fichero.open(QIODevice::ReadOnly));
     QVERIFY(Fichero.read(5) == "%PDF-");
     QVERIFY(!Grafico.Guarda(FCarpeta.filePath(QStringLiteral("no/existe.png"))));
+}
+
+// El nombre escrito sin terminación: si con ella ya existe, se pregunta antes de
+// reemplazarlo, y con un no queda como estaba.
+void TPruebaGraficoSaldo::PreguntaAntesDeReemplazar_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("no") << int(QMessageBox::No);
+    QTest::newRow("sí") << int(QMessageBox::Yes);
+}
+
+void TPruebaGraficoSaldo::PreguntaAntesDeReemplazar() {
+    QFETCH(int, respuesta);
+    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    QVERIFY(Extracto);
+    TGraficoSaldo Grafico;
+    Grafico.show();
+    Grafico.Muestra(Extracto.get(), 0);
+    const QString Nombre = FCarpeta.filePath(QStringLiteral("existente%1").arg(respuesta));
+    QFile Existente(Nombre + ".png");
+    QVERIFY(Existente.open(QIODevice::WriteOnly) && Existente.write("DATOS VALIOSOS") > 0);
+    Existente.close();
+    RespondeModal<QFileDialog>([&Nombre](QFileDialog* Dialogo) {
+        Dialogo->selectNameFilter(QStringLiteral("Imagen PNG (*.png)"));
+        Dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(Nombre);
+        static_cast<QDialog*>(Dialogo)->accept();
+    });
+    TMensajeVisto Pregunta; // tras el diálogo de guardar
+    RespondeMensaje(Pregunta, QMessageBox::StandardButton(respuesta));
+    Grafico.btnGuardarGrafico->click();
+    QVERIFY(Pregunta.Visto);
+    QVERIFY2(Pregunta.Texto.contains(QStringLiteral("existente%1.png» ya existe").arg(respuesta)),
+             qPrintable(Pregunta.Texto));
+    QFile Leido(Nombre + ".png");
+    QVERIFY(Leido.open(QIODevice::ReadOnly));
+    if (respuesta == QMessageBox::Yes)
+        QVERIFY(!QImage(Nombre + ".png").isNull());
+    else
+        QCOMPARE(Leido.readAll(), QByteArray("DATOS VALIOSOS"));
 }
 
 void TPruebaGraficoSaldo::OtraDivisaEnElEje() {

@@ -138,6 +138,42 @@ private slots:
         QVERIFY(!QFile::exists(Nombre));
     }
 
+    // El nombre escrito sin terminación: si con ella ya existe, se pregunta antes de
+    // reemplazarlo, y con un no queda como estaba.
+    void reemplazaConTerminacionAnadida_data() {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("no") << int(QMessageBox::No);
+        QTest::newRow("sí") << int(QMessageBox::Yes);
+    }
+    void reemplazaConTerminacionAnadida() {
+        QFETCH(int, respuesta);
+        const auto Extracto = Carga(Fixture("basico.n43"));
+        const QString Nombre = FTemporal.filePath(QStringLiteral("existente%1").arg(respuesta));
+        QFile Existente(Nombre + ".csv");
+        QVERIFY(Existente.open(QIODevice::WriteOnly) && Existente.write("DATOS VALIOSOS") > 0);
+        Existente.close();
+        EligeDestino(TExportaVentana::Filtros()[1], Nombre);
+        TMensajeVisto Pregunta, Final;
+        RespondeModal<QMessageBox>([&Pregunta, &Final, respuesta](QMessageBox* Caja) {
+            Pregunta.Visto = true;
+            Pregunta.Texto = Caja->text();
+            if (respuesta == QMessageBox::Yes)
+                RespondeMensaje(Final, QMessageBox::Ok);
+            QAbstractButton* Boton = Caja->button(QMessageBox::StandardButton(respuesta));
+            (Boton ? Boton : Caja->buttons().first())->click(); // sin pregunta, el aviso final
+        });
+        TExportaVentana::Exporta(&FVentana, *Extracto);
+        QVERIFY(Pregunta.Visto);
+        QVERIFY2(
+            Pregunta.Texto.contains(QStringLiteral("existente%1.csv» ya existe").arg(respuesta)),
+            qPrintable(Pregunta.Texto));
+        if (respuesta == QMessageBox::Yes)
+            QVERIFY(Lee(Nombre + ".csv").startsWith("\xEF\xBB\xBF"));
+        else
+            QCOMPARE(Lee(Nombre + ".csv"), QByteArray("DATOS VALIOSOS"));
+        QCOMPARE(Final.Visto, respuesta == QMessageBox::Yes);
+    }
+
     void destinoImposible() {
         const auto Extracto = Carga(Fixture("basico.n43"));
         const QString Nombre = FTemporal.filePath(QStringLiteral("no_existe/salida.csv"));
