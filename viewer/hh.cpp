@@ -40,8 +40,9 @@ QWidget* HtmlHelpW(QWidget* owner, const QString& file, unsigned command, quintp
         return ventana;
     }
     case HH_DISPLAY_TOPIC: {
-        // "fichero.chm::/tema.htm", como en HTML Help
-        const qsizetype separador = file.indexOf(QLatin1String("::"));
+        // "fichero.chm::/tema.htm", como en HTML Help; la carpeta también puede llevar "::"
+        const qsizetype fin = file.lastIndexOf(QLatin1String(".chm::"), -1, Qt::CaseInsensitive);
+        const qsizetype separador = fin < 0 ? -1 : fin + 4;
         const QString fichero = separador < 0 ? file : file.left(separador);
         const QString tema = separador < 0 ? QString() : file.mid(separador + 2);
         TVentanaAyuda* ventana = PreparaVentana(fichero);

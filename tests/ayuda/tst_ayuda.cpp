@@ -5,6 +5,7 @@
 #include "cierra_acerca.h"
 #include "hh.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -54,8 +55,16 @@ int VentanasDeAyuda() {
 
 class TPruebaAyuda : public QObject {
     Q_OBJECT
+    QTemporaryDir FCarpeta;
+    QString FChmEnCarpetaRara; // en una carpeta cuyo nombre lleva "::"
+
 private slots:
-    void initTestCase() { QVERIFY2(QFile::exists(Chm), qPrintable(Chm)); }
+    void initTestCase() {
+        QVERIFY2(QFile::exists(Chm), qPrintable(Chm));
+        QVERIFY(QDir(FCarpeta.path()).mkdir(QStringLiteral("a::b")));
+        FChmEnCarpetaRara = FCarpeta.filePath(QStringLiteral("a::b/LUM43.chm"));
+        QVERIFY(QFile::copy(Chm, FChmEnCarpetaRara));
+    }
     void cleanup() {
         HtmlHelpW(nullptr, QString(), HH_CLOSE_ALL, 0);
         QCOMPARE(VentanasDeAyuda(), 0);
@@ -74,6 +83,11 @@ private slots:
                                             << quintptr(0) << "Ordenar los movimientos";
         QTest::newRow("tema que no existe: tema inicial")
             << Chm + "::/no-existe.htm" << HH_DISPLAY_TOPIC << quintptr(0) << "Temas de la ayuda";
+        QTest::newRow("carpeta con \"::\", tema por su nombre")
+            << FChmEnCarpetaRara + "::/ordenar.htm" << HH_DISPLAY_TOPIC << quintptr(0)
+            << "Ordenar los movimientos";
+        QTest::newRow("carpeta con \"::\", sin tema")
+            << FChmEnCarpetaRara << HH_DISPLAY_TOPIC << quintptr(0) << "Temas de la ayuda";
     }
     void muestraTema() {
         QFETCH(QString, fichero);
