@@ -1,7 +1,9 @@
 #include "LienzoImpresora.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace {
 const QString NombreFuente = QStringLiteral("Courier New");
@@ -13,6 +15,7 @@ TLienzoImpresora::TLienzoImpresora(QPrinter* Impresora)
 TLienzoImpresora::~TLienzoImpresora() {
     if (FPintor.isActive())
         FPintor.end();
+    VuelveAlDestino();
 }
 
 // En Linux la sustituye Liberation Mono, de las mismas medidas.
@@ -23,9 +26,24 @@ QFont TLienzoImpresora::FuenteListado() {
     return Fuente;
 }
 
+// A un fichero, la impresora escribe en uno oculto junto a él.
 bool TLienzoImpresora::Empieza() {
-    if (!FPintor.begin(FImpresora))
+    FDestino = FImpresora->outputFileName();
+    if (!FDestino.isEmpty()) {
+        const QFileInfo Destino(FDestino);
+        FAparte = std::make_unique<QTemporaryFile>(Destino.absolutePath() + QStringLiteral("/.") +
+                                                   Destino.fileName() + QStringLiteral(".XXXXXX"));
+        if (!FAparte->open()) {
+            FAparte.reset();
+            return false;
+        }
+        FAparte->close();
+        FImpresora->setOutputFileName(FAparte->fileName());
+    }
+    if (!FPintor.begin(FImpresora)) {
+        VuelveAlDestino();
         return false;
+    }
     FPintor.setFont(FFuente);
     const QFontMetrics Medidas(FFuente, FImpresora);
     FAltoLinea = qMax(1, Medidas.height());
@@ -33,8 +51,19 @@ bool TLienzoImpresora::Empieza() {
     return true;
 }
 
+// Lo escrito aparte sustituye de una vez al fichero elegido, con los permisos que tenía.
 void TLienzoImpresora::Termina() {
     FPintor.end();
+    if (FAparte) {
+        QFile Escrito(FAparte->fileName());
+        QSaveFile Destino(FDestino);
+        if (Escrito.open(QIODevice::ReadOnly) && Destino.open(QIODevice::WriteOnly)) {
+            while (!Escrito.atEnd())
+                Destino.write(Escrito.read(1 << 20));
+            Destino.commit();
+        }
+    }
+    VuelveAlDestino();
 }
 
 // Alto de página en píxeles de la impresora entre el alto de "M", menos 3. Sirve también
@@ -52,8 +81,22 @@ void TLienzoImpresora::NuevaPagina() {
     FImpresora->newPage();
 }
 
-void TLienzoImpresora::Cancela() {
-    FImpresora->abort();
+// Qt 6.4 no retira nada (abort() no hace nada ni con PDF ni con CUPS): end() deja el
+// documento acabado y, en una impresora, se lo manda con las páginas ya dibujadas. A un
+// fichero, lo escrito aparte se borra.
+bool TLienzoImpresora::Cancela() {
+    const bool Retirado = FImpresora->abort();
     if (FPintor.isActive())
         FPintor.end();
+    const bool AFichero = FAparte != nullptr;
+    VuelveAlDestino();
+    return Retirado || AFichero;
+}
+
+// La impresora vuelve a tener el nombre elegido, y lo escrito aparte se borra.
+void TLienzoImpresora::VuelveAlDestino() {
+    if (!FAparte)
+        return;
+    FImpresora->setOutputFileName(FDestino);
+    FAparte.reset();
 }

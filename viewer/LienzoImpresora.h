@@ -4,11 +4,14 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QTemporaryFile>
+#include <memory>
 
 class QPrinter;
 
 // El listado sobre una impresora: "Courier New" de 8 puntos, una línea por cada alto
-// de "M", desde el borde izquierdo del área imprimible.
+// de "M", desde el borde izquierdo del área imprimible. A un fichero, se escribe aparte y
+// solo pasa al nombre elegido entero: cancelado, queda el que hubiera.
 class TLienzoImpresora : public TLienzoListado {
 public:
     explicit TLienzoImpresora(QPrinter* Impresora);
@@ -21,12 +24,16 @@ public:
     int UltimaLinea() const override;
     void EscribeLinea(int Linea, const QString& Texto) override;
     void NuevaPagina() override;
-    void Cancela() override;
+    bool Cancela() override;
 
 private:
+    void VuelveAlDestino();
+
     QPrinter* FImpresora;
     QPainter FPintor;
     QFont FFuente;
     int FAltoLinea = 1; // el de "M" en la impresora, desde Empieza
     int FAscenso = 0;
+    QString FDestino;                        // el fichero elegido
+    std::unique_ptr<QTemporaryFile> FAparte; // donde se escribe mientras tanto
 };

@@ -15,7 +15,10 @@ public:
     virtual int UltimaLinea() const = 0;
     virtual void EscribeLinea(int Linea, const QString& Texto) = 0;
     virtual void NuevaPagina() = 0;
-    // Abandona el documento a medias; lo ya mandado a la impresora no se imprime si
-    // ella puede evitarlo.
-    virtual void Cancela() { Termina(); }
+    // Abandona el documento a medias. Falso si lo ya dibujado puede salir igualmente:
+    // la impresora no deja retirarlo.
+    virtual bool Cancela() {
+        Termina();
+        return false;
+    }
 };

@@ -779,11 +779,18 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
                                                              : QEventLoop::ExcludeUserInputEvents);
         return !Progreso.wasCanceled();
     };
+    bool Retirado = true;
     if (TImpresionListado(*Lienzo).Imprime(Datos, *Lista, Opciones))
         Lienzo->Termina();
     else
-        Lienzo->Cancela();
+        Retirado = Lienzo->Cancela();
     QuitaOcupado();
+    if (!Retirado)
+        QMessageBox::information(
+            this, TituloAviso,
+            QStringLiteral("Impresión cancelada, pero la impresora no permite retirarla: las "
+                           "páginas ya preparadas pueden imprimirse igualmente. Si no las "
+                           "quiere, quítelas de la cola de impresión."));
 }
 
 // Con una búsqueda que esconde movimientos, pregunta si se imprimen solo los que se ven;

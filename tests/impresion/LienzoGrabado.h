@@ -12,6 +12,7 @@ struct TGrabacion {
     bool Empezado = false;
     bool Terminado = false;
     bool Cancelado = false;
+    bool Retirable = true; // lo que responde Cancela: si lo dibujado no llega a salir
     bool CursorOcupado = false;
     QList<QStringList> Paginas;
     QStringList Fallos;
@@ -45,7 +46,10 @@ public:
         Pagina[Linea] = Texto;
     }
     void NuevaPagina() override { G.Paginas.append(QStringList()); }
-    void Cancela() override { G.Cancelado = true; }
+    bool Cancela() override {
+        G.Cancelado = true;
+        return G.Retirable;
+    }
 
 private:
     TGrabacion& G;

@@ -9,6 +9,7 @@
 #include "Principal.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -449,8 +450,16 @@ private slots:
         QCOMPARE(G.Paginas, TPaginas{Cabeceras + ListadoBasico(Fichero).mid(12)});
     }
 
-    // Un listado largo dice por qué página va, y Cancelar lo detiene.
+    // Un listado largo dice por qué página va, y Cancelar lo detiene. Si la impresora no
+    // deja retirar lo ya preparado, se dice.
+    void progresoYCancelar_data() {
+        QTest::addColumn<bool>("retirable");
+        QTest::newRow("se retira") << true;
+        QTest::newRow("la impresora no lo retira") << false;
+    }
     void progresoYCancelar() {
+        QFETCH(bool, retirable);
+        G.Retirable = retirable;
         const QString Fichero = FTemporal.filePath(QStringLiteral("paginas.n43"));
         TOpcionesGenerador Opciones;
         Opciones.Movimientos = 3'000;
@@ -466,12 +475,77 @@ private slots:
             Progreso->cancel();
         });
         AceptaImpresion(Pdf("paginas.pdf"));
+        TMensajeVisto Aviso;
+        if (!retirable)
+            RespondeMensaje(Aviso, QMessageBox::Ok);
         Imprime();
         QVERIFY2(Texto.startsWith(QStringLiteral("Imprimiendo página ")), qPrintable(Texto));
         QVERIFY2(Texto.endsWith(QStringLiteral(" de 301")), qPrintable(Texto));
         QVERIFY(G.Cancelado);
         QVERIFY(G.Paginas.size() < 301);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(Aviso.Visto, !retirable);
+        if (!retirable) {
+            QCOMPARE(Aviso.Texto, QStringLiteral("Impresión cancelada, pero la impresora no "
+                                                 "permite retirarla: las páginas ya preparadas "
+                                                 "pueden imprimirse igualmente. Si no las "
+                                                 "quiere, quítelas de la cola de impresión."));
+            QCOMPARE(Aviso.Icono, QMessageBox::Information);
+            QVERIFY(Aviso.CursorNormal);
+        }
+    }
+
+    // A un PDF, Cancelar no deja uno a medias (bien formado, sin el cierre ni nada que lo
+    // diga), y el que ya había con ese nombre sigue como estaba. Imprimirlo después entero
+    // lo sustituye, sin dejar ficheros de paso.
+    void cancelaAPdf_data() {
+        QTest::addColumn<QByteArray>("anterior"); // vacío: no había
+        QTest::newRow("sin fichero anterior") << QByteArray();
+        QTest::newRow("con uno anterior") << QByteArrayLiteral("%PDF-1.4 el listado de ayer\n");
+    }
+    void cancelaAPdf() {
+        QFETCH(QByteArray, anterior);
+        TfrmPrincipal::CreaLienzo = FLienzoReal;
+        const QString Fichero = FTemporal.filePath(QStringLiteral("cancela_pdf.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 20'000;
+        QVERIFY(QFile::exists(Fichero) || EscribeExtracto(Fichero, Opciones));
+        Carga(Fichero);
+        const QString Carpeta = FTemporal.filePath(QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(Carpeta));
+        const QString Salida = Carpeta + QStringLiteral("/listado.pdf");
+        const auto Ficheros = [&Carpeta] {
+            return QDir(Carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        };
+        if (!anterior.isEmpty()) {
+            QFile Ayer(Salida);
+            QVERIFY(Ayer.open(QIODevice::WriteOnly));
+            QCOMPARE(Ayer.write(anterior), anterior.size());
+        }
+        bool Cancelado = false;
+        RespondeModal<QProgressDialog>([&Cancelado](QProgressDialog* Progreso) {
+            Cancelado = true;
+            Progreso->cancel();
+        });
+        AceptaImpresion(Salida);
+        Imprime();
+        QVERIFY(Cancelado);
+        if (anterior.isEmpty()) {
+            QCOMPARE(Ficheros(), QStringList());
+        } else {
+            QCOMPARE(Ficheros(), QStringList{QStringLiteral("listado.pdf")});
+            QFile Ayer(Salida);
+            QVERIFY(Ayer.open(QIODevice::ReadOnly));
+            QCOMPARE(Ayer.readAll(), anterior);
+        }
+        AceptaImpresion(Salida);
+        Imprime();
+        QCOMPARE(Ficheros(), QStringList{QStringLiteral("listado.pdf")});
+        const QString Texto =
+            Ejecuta(QStringLiteral("pdftotext"), {"-fixed", "4.8", "-enc", "UTF-8", Salida, "-"});
+        const QList<QStringList> Paginas = PaginasLeidas(Texto);
+        QVERIFY2(!Paginas.isEmpty(), qPrintable(Salida));
+        QVERIFY(Paginas.last().last().startsWith(QStringLiteral("Saldo Final: ")));
     }
 
     // Un destino que no se puede escribir: el aviso, con el cursor normal, y nada más.
