@@ -754,6 +754,20 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
         Opciones.Hasta = Impresora->toPage();
     }
     const std::unique_ptr<TLienzoListado> Lienzo = CreaLienzo(Impresora);
+    // Las páginas se cuentan de nuevo con la impresora y el papel elegidos, antes de
+    // empezar: un rango que empieza tras la última no da ni una hoja en blanco.
+    const int PaginasListado = TImpresionListado::CuentaPaginas(
+        Datos, *Lista, Opciones.ConConceptos, Lienzo->UltimaLinea(), Opciones.Filas);
+    if (Opciones.Desde > PaginasListado) {
+        QMessageBox::warning(
+            this, TituloAviso,
+            QStringLiteral("El listado tiene %1 %2: no hay ninguna desde la página %3.")
+                .arg(PaginasListado)
+                .arg(PaginasListado == 1 ? QStringLiteral("página") : QStringLiteral("páginas"))
+                .arg(Opciones.Desde));
+        return;
+    }
+    const int Total = std::min(Opciones.Hasta, PaginasListado);
     QCoreApplication::processEvents();
     PonOcupado();
     if (!Lienzo->Empieza()) {
@@ -762,10 +776,6 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
                               QStringLiteral("Imposible inicializar la impresora"));
         return;
     }
-    // Las páginas se cuentan de nuevo con la impresora elegida.
-    const int Total = std::min(
-        Opciones.Hasta, TImpresionListado::CuentaPaginas(Datos, *Lista, Opciones.ConConceptos,
-                                                         Lienzo->UltimaLinea(), Opciones.Filas));
     QProgressDialog Progreso(this);
     Progreso.setWindowTitle(TituloVentana);
     Progreso.setWindowModality(Qt::ApplicationModal);

@@ -450,6 +450,56 @@ private slots:
         QCOMPARE(G.Paginas, TPaginas{Cabeceras + ListadoBasico(Fichero).mid(12)});
     }
 
+    // Con el papel elegido en el diálogo caben más líneas: si el rango empieza tras la
+    // última página, se dice y no se imprime nada; si solo acaba tras ella, llega hasta ella.
+    void rangoTrasLaUltima_data() {
+        QTest::addColumn<int>("ultimaAntes"); // la del papel con que cuenta el diálogo
+        QTest::addColumn<int>("ultimaDespues");
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("hasta");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("una página") << 11 << 60 << 2 << 2
+                                    << "El listado tiene 1 página: no hay ninguna desde la "
+                                       "página 2.";
+        QTest::newRow("dos páginas") << 5 << 8 << 3 << 4
+                                     << "El listado tiene 2 páginas: no hay ninguna desde la "
+                                        "página 3.";
+        QTest::newRow("empieza en la última") << 5 << 8 << 2 << 4 << QString();
+    }
+    void rangoTrasLaUltima() {
+        QFETCH(int, ultimaAntes);
+        QFETCH(int, ultimaDespues);
+        QFETCH(int, desde);
+        QFETCH(int, hasta);
+        QFETCH(QString, aviso);
+        const QString Fichero = Fixture("basico.n43");
+        Carga(Fichero);
+        FUltimaLinea = ultimaAntes;
+        RespondeImpresion([=, this](QPrintDialog* Dialogo) {
+            Dialogo->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+            Dialogo->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(desde);
+            Dialogo->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(hasta);
+            FUltimaLinea = ultimaDespues;
+            EligePdf(Dialogo, Pdf("tras_la_ultima.pdf"));
+        });
+        TMensajeVisto Aviso;
+        if (!aviso.isEmpty())
+            RespondeMensaje(Aviso, QMessageBox::Ok);
+        Imprime();
+        QVERIFY(FDialogoVisto);
+        if (aviso.isEmpty()) {
+            QCOMPARE(G.Paginas, TPaginas{Cabeceras + ListadoBasico(Fichero).mid(9)});
+            return;
+        }
+        QVERIFY(Aviso.Visto);
+        QCOMPARE(Aviso.Titulo, QStringLiteral("Atención"));
+        QCOMPARE(Aviso.Texto, aviso);
+        QCOMPARE(Aviso.Icono, QMessageBox::Warning);
+        QVERIFY(Aviso.CursorNormal);
+        QVERIFY(NadaImpreso());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
     // Un listado largo dice por qué página va, y Cancelar lo detiene. Si la impresora no
     // deja retirar lo ya preparado, se dice.
     void progresoYCancelar_data() {
