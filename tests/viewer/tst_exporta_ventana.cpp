@@ -40,6 +40,19 @@ void EligeDestino(const QString& Filtro, const QString& Nombre) {
     });
 }
 
+// Anota la pregunta y la responde; tras un sí, anota también el aviso de lo exportado.
+// Si no hay pregunta, la primera caja es ese aviso, y se cierra.
+void RespondePregunta(TMensajeVisto& Pregunta, TMensajeVisto& Final, int Respuesta) {
+    RespondeModal<QMessageBox>([&Pregunta, &Final, Respuesta](QMessageBox* Caja) {
+        Pregunta.Visto = true;
+        Pregunta.Texto = Caja->text();
+        if (Respuesta == QMessageBox::Yes)
+            RespondeMensaje(Final, QMessageBox::Ok);
+        QAbstractButton* Boton = Caja->button(QMessageBox::StandardButton(Respuesta));
+        (Boton ? Boton : Caja->buttons().first())->click();
+    });
+}
+
 QByteArray Lee(const QString& Nombre) {
     QFile Fichero(Nombre);
     return Fichero.open(QIODevice::ReadOnly) ? Fichero.readAll() : QByteArray();
@@ -104,14 +117,7 @@ private slots:
         const QString Nombre = FTemporal.filePath(QStringLiteral("detenida%1.json").arg(respuesta));
         EligeDestino(TExportaVentana::Filtros()[3], Nombre);
         TMensajeVisto Pregunta, Final;
-        // Tras el sí, el aviso de lo exportado.
-        RespondeModal<QMessageBox>([&Pregunta, &Final, respuesta](QMessageBox* Caja) {
-            Pregunta.Visto = true;
-            Pregunta.Texto = Caja->text();
-            if (respuesta == QMessageBox::Yes)
-                RespondeMensaje(Final, QMessageBox::Ok);
-            Caja->button(QMessageBox::StandardButton(respuesta))->click();
-        });
+        RespondePregunta(Pregunta, Final, respuesta);
         TExportaVentana::Exporta(&FVentana, *Extracto);
         QVERIFY(Pregunta.Visto);
         QCOMPARE(Final.Visto, escrita);
@@ -154,14 +160,7 @@ private slots:
         Existente.close();
         EligeDestino(TExportaVentana::Filtros()[1], Nombre);
         TMensajeVisto Pregunta, Final;
-        RespondeModal<QMessageBox>([&Pregunta, &Final, respuesta](QMessageBox* Caja) {
-            Pregunta.Visto = true;
-            Pregunta.Texto = Caja->text();
-            if (respuesta == QMessageBox::Yes)
-                RespondeMensaje(Final, QMessageBox::Ok);
-            QAbstractButton* Boton = Caja->button(QMessageBox::StandardButton(respuesta));
-            (Boton ? Boton : Caja->buttons().first())->click(); // sin pregunta, el aviso final
-        });
+        RespondePregunta(Pregunta, Final, respuesta);
         TExportaVentana::Exporta(&FVentana, *Extracto);
         QVERIFY(Pregunta.Visto);
         QVERIFY2(
