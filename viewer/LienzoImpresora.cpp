@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 const QString NombreFuente = QStringLiteral("Courier New");
@@ -51,19 +52,31 @@ bool TLienzoImpresora::Empieza() {
     return true;
 }
 
-// Lo escrito aparte sustituye de una vez al fichero elegido, con los permisos que tenía.
-void TLienzoImpresora::Termina() {
-    FPintor.end();
-    if (FAparte) {
-        QFile Escrito(FAparte->fileName());
-        QSaveFile Destino(FDestino);
-        if (Escrito.open(QIODevice::ReadOnly) && Destino.open(QIODevice::WriteOnly)) {
-            while (!Escrito.atEnd())
-                Destino.write(Escrito.read(1 << 20));
-            Destino.commit();
-        }
-    }
+bool TLienzoImpresora::Termina() {
+    bool Bien = FPintor.end();
+    if (FAparte)
+        Bien = Bien && CopiaAlDestino();
     VuelveAlDestino();
+    return Bien;
+}
+
+// Lo escrito aparte sustituye de una vez al fichero elegido, con los permisos que tenía,
+// si está entero: el PDF acaba en "%%EOF" (con el disco lleno, queda cortado antes).
+bool TLienzoImpresora::CopiaAlDestino() const {
+    QFile Escrito(FAparte->fileName());
+    if (!Escrito.open(QIODevice::ReadOnly) ||
+        !Escrito.seek(std::max<qint64>(0, Escrito.size() - 32)) ||
+        !Escrito.read(32).contains("%%EOF") || !Escrito.seek(0))
+        return false;
+    QSaveFile Destino(FDestino);
+    if (!Destino.open(QIODevice::WriteOnly))
+        return false;
+    while (!Escrito.atEnd()) {
+        const QByteArray Trozo = Escrito.read(1 << 20);
+        if (Trozo.isEmpty() || Destino.write(Trozo) != Trozo.size())
+            return false; // sin commit, el elegido sigue como estaba
+    }
+    return Destino.commit();
 }
 
 // Alto de página en píxeles de la impresora entre el alto de "M", menos 3. Sirve también

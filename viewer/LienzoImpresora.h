@@ -20,13 +20,14 @@ public:
     static QFont FuenteListado();
 
     bool Empieza() override;
-    void Termina() override;
+    bool Termina() override;
     int UltimaLinea() const override;
     void EscribeLinea(int Linea, const QString& Texto) override;
     void NuevaPagina() override;
     bool Cancela() override;
 
 private:
+    bool CopiaAlDestino() const;
     void VuelveAlDestino();
 
     QPrinter* FImpresora;

@@ -9,8 +9,8 @@ public:
 
     // Empieza el documento; false si la impresora no puede.
     virtual bool Empieza() = 0;
-    // Acaba el documento y lo manda a la impresora.
-    virtual void Termina() = 0;
+    // Acaba el documento y lo manda a la impresora; falso si no se pudo escribir entero.
+    virtual bool Termina() = 0;
     // Última línea utilizable de cada página.
     virtual int UltimaLinea() const = 0;
     virtual void EscribeLinea(int Linea, const QString& Texto) = 0;

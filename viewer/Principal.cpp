@@ -790,11 +790,20 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
         return !Progreso.wasCanceled();
     };
     bool Retirado = true;
+    bool Escrito = true;
     if (TImpresionListado(*Lienzo).Imprime(Datos, *Lista, Opciones))
-        Lienzo->Termina();
+        Escrito = Lienzo->Termina();
     else
         Retirado = Lienzo->Cancela();
     QuitaOcupado();
+    if (!Escrito)
+        QMessageBox::critical(
+            this, TituloAviso,
+            Impresora->outputFileName().isEmpty()
+                ? QStringLiteral("La impresora no ha aceptado el listado.")
+                : QStringLiteral("No se ha podido escribir entero «%1». Puede que el disco esté "
+                                 "lleno; el fichero que hubiera sigue como estaba.")
+                      .arg(Impresora->outputFileName()));
     if (!Retirado)
         QMessageBox::information(
             this, TituloAviso,

@@ -29,7 +29,10 @@ public:
         G.Paginas = {QStringList()};
         return FPuedeEmpezar;
     }
-    void Termina() override { G.Terminado = true; }
+    bool Termina() override {
+        G.Terminado = true;
+        return true;
+    }
     int UltimaLinea() const override { return FUltima; }
     // Las líneas de una página van seguidas desde 0 y sin pasar de la última.
     void EscribeLinea(int Linea, const QString& Texto) override {

@@ -25,7 +25,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 using TPaginas = QList<QStringList>;
 
@@ -672,6 +674,46 @@ private slots:
             Esperadas << QuitaBlancosFinales(Listado::LineaMovimiento(*F->Modelo(), Fila));
         QCOMPARE(Filas, Esperadas);
         QCOMPARE(FilasPorPagina[1], FilasPorPagina[0] + 8);
+    }
+
+    // Con el disco lleno a medio PDF, el aviso lo dice y el fichero que había con ese
+    // nombre sigue como estaba: nada de un PDF cortado que parezca entero. Va la última:
+    // tras un fallo de escritura, el motor PDF de Qt de esa impresora ya no escribe nada
+    // más (cada impresión siguiente lo avisa).
+    void discoLlenoAPdf() {
+        TfrmPrincipal::CreaLienzo = FLienzoReal;
+        const QString Fichero = FTemporal.filePath(QStringLiteral("cancela_pdf.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 20'000;
+        QVERIFY(QFile::exists(Fichero) || EscribeExtracto(Fichero, Opciones));
+        Carga(Fichero);
+        const QString Carpeta = FTemporal.filePath(QStringLiteral("disco_lleno"));
+        QVERIFY(QDir().mkpath(Carpeta));
+        const QString Salida = Carpeta + QStringLiteral("/listado.pdf");
+        const QByteArray Anterior = QByteArrayLiteral("%PDF-1.4 el listado de ayer\n");
+        QFile Ayer(Salida);
+        QVERIFY(Ayer.open(QIODevice::WriteOnly) && Ayer.write(Anterior) == Anterior.size());
+        Ayer.close();
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        AceptaImpresion(Salida);
+        // Ningún fichero de este proceso pasa de 64 KB mientras se imprime.
+        rlimit Antes{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &Antes), 0);
+        const rlimit Lleno{64 * 1024, Antes.rlim_max};
+        const auto Senal = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &Lleno), 0);
+        Imprime();
+        setrlimit(RLIMIT_FSIZE, &Antes);
+        std::signal(SIGXFSZ, Senal);
+        QVERIFY(Aviso.Visto);
+        QCOMPARE(Aviso.Icono, QMessageBox::Critical);
+        QVERIFY2(Aviso.Texto.startsWith(QStringLiteral("No se ha podido escribir entero")),
+                 qPrintable(Aviso.Texto));
+        QCOMPARE(QDir(Carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("listado.pdf")});
+        QVERIFY(Ayer.open(QIODevice::ReadOnly));
+        QCOMPARE(Ayer.readAll(), Anterior);
     }
 };
 
