@@ -157,6 +157,17 @@ class TPruebaImprimir : public QObject {
         });
     }
     void Imprime() { QTest::mouseClick(F->btnImprimir, Qt::LeftButton); }
+    // Un extracto de 20.000 movimientos, largo de imprimir; falso si no se pudo escribir.
+    bool CargaGrande() {
+        const QString Fichero = FTemporal.filePath(QStringLiteral("grande_pdf.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 20'000;
+        if (!QFile::exists(Fichero) && !EscribeExtracto(Fichero, Opciones))
+            return false;
+        Carga(Fichero);
+        return true;
+    }
+
     QString Pdf(const char* Nombre) const {
         return FTemporal.filePath(QString::fromLatin1(Nombre));
     }
@@ -558,11 +569,7 @@ private slots:
     void cancelaAPdf() {
         QFETCH(QByteArray, anterior);
         TfrmPrincipal::CreaLienzo = FLienzoReal;
-        const QString Fichero = FTemporal.filePath(QStringLiteral("cancela_pdf.n43"));
-        TOpcionesGenerador Opciones;
-        Opciones.Movimientos = 20'000;
-        QVERIFY(QFile::exists(Fichero) || EscribeExtracto(Fichero, Opciones));
-        Carga(Fichero);
+        QVERIFY(CargaGrande());
         const QString Carpeta = FTemporal.filePath(QString::fromUtf8(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(Carpeta));
         const QString Salida = Carpeta + QStringLiteral("/listado.pdf");
@@ -682,11 +689,7 @@ private slots:
     // más (cada impresión siguiente lo avisa).
     void discoLlenoAPdf() {
         TfrmPrincipal::CreaLienzo = FLienzoReal;
-        const QString Fichero = FTemporal.filePath(QStringLiteral("cancela_pdf.n43"));
-        TOpcionesGenerador Opciones;
-        Opciones.Movimientos = 20'000;
-        QVERIFY(QFile::exists(Fichero) || EscribeExtracto(Fichero, Opciones));
-        Carga(Fichero);
+        QVERIFY(CargaGrande());
         const QString Carpeta = FTemporal.filePath(QStringLiteral("disco_lleno"));
         QVERIFY(QDir().mkpath(Carpeta));
         const QString Salida = Carpeta + QStringLiteral("/listado.pdf");
