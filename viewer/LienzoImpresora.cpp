@@ -8,7 +8,24 @@
 
 namespace {
 const QString NombreFuente = QStringLiteral("Courier New");
+
+// Una impresora a PDF con el papel, los márgenes y la resolución de la elegida.
+std::unique_ptr<QPrinter> CopiaAPdf(const QPrinter& Elegida, const QString& Fichero) {
+    auto Copia = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Copia->setOutputFormat(QPrinter::PdfFormat);
+    Copia->setOutputFileName(Fichero);
+    Copia->setResolution(Elegida.resolution());
+    Copia->setPageLayout(Elegida.pageLayout());
+    Copia->setColorMode(Elegida.colorMode());
+    Copia->setPdfVersion(Elegida.pdfVersion());
+    Copia->setDocName(Elegida.docName());
+    Copia->setCreator(Elegida.creator());
+    Copia->setCopyCount(Elegida.copyCount());
+    Copia->setCollateCopies(Elegida.collateCopies());
+    Copia->setPageOrder(Elegida.pageOrder());
+    return Copia;
 }
+} // namespace
 
 TLienzoImpresora::TLienzoImpresora(QPrinter* Impresora)
     : FImpresora(Impresora), FFuente(FuenteListado()) {}
@@ -16,7 +33,7 @@ TLienzoImpresora::TLienzoImpresora(QPrinter* Impresora)
 TLienzoImpresora::~TLienzoImpresora() {
     if (FPintor.isActive())
         FPintor.end();
-    VuelveAlDestino();
+    BorraAparte();
 }
 
 // En Linux la sustituye Liberation Mono, de las mismas medidas.
@@ -27,7 +44,7 @@ QFont TLienzoImpresora::FuenteListado() {
     return Fuente;
 }
 
-// A un fichero, la impresora escribe en uno oculto junto a él.
+// A un fichero, se escribe en uno oculto junto a él.
 bool TLienzoImpresora::Empieza() {
     FDestino = FImpresora->outputFileName();
     if (!FDestino.isEmpty()) {
@@ -39,14 +56,14 @@ bool TLienzoImpresora::Empieza() {
             return false;
         }
         FAparte->close();
-        FImpresora->setOutputFileName(FAparte->fileName());
+        FAFichero = CopiaAPdf(*FImpresora, FAparte->fileName());
     }
-    if (!FPintor.begin(FImpresora)) {
-        VuelveAlDestino();
+    if (!FPintor.begin(Pintada())) {
+        BorraAparte();
         return false;
     }
     FPintor.setFont(FFuente);
-    const QFontMetrics Medidas(FFuente, FImpresora);
+    const QFontMetrics Medidas(FFuente, Pintada());
     FAltoLinea = qMax(1, Medidas.height());
     FAscenso = Medidas.ascent();
     return true;
@@ -56,8 +73,12 @@ bool TLienzoImpresora::Termina() {
     bool Bien = FPintor.end();
     if (FAparte)
         Bien = Bien && CopiaAlDestino();
-    VuelveAlDestino();
+    BorraAparte();
     return Bien;
+}
+
+QPrinter* TLienzoImpresora::Pintada() const {
+    return FAFichero ? FAFichero.get() : FImpresora;
 }
 
 // Lo escrito aparte sustituye de una vez al fichero elegido, con los permisos que tenía,
@@ -82,7 +103,7 @@ bool TLienzoImpresora::CopiaAlDestino() const {
 // Alto de página en píxeles de la impresora entre el alto de "M", menos 3. Sirve también
 // antes de empezar, para contar las páginas.
 int TLienzoImpresora::UltimaLinea() const {
-    return FImpresora->height() / qMax(1, QFontMetrics(FFuente, FImpresora).height()) - 3;
+    return Pintada()->height() / qMax(1, QFontMetrics(FFuente, Pintada()).height()) - 3;
 }
 
 // La línea va por arriba; drawText pide la base del texto.
@@ -91,25 +112,22 @@ void TLienzoImpresora::EscribeLinea(int Linea, const QString& Texto) {
 }
 
 void TLienzoImpresora::NuevaPagina() {
-    FImpresora->newPage();
+    Pintada()->newPage();
 }
 
 // Qt 6.4 no retira nada (abort() no hace nada ni con PDF ni con CUPS): end() deja el
 // documento acabado y, en una impresora, se lo manda con las páginas ya dibujadas. A un
 // fichero, lo escrito aparte se borra.
 bool TLienzoImpresora::Cancela() {
-    const bool Retirado = FImpresora->abort();
+    const bool Retirado = Pintada()->abort();
     if (FPintor.isActive())
         FPintor.end();
     const bool AFichero = FAparte != nullptr;
-    VuelveAlDestino();
+    BorraAparte();
     return Retirado || AFichero;
 }
 
-// La impresora vuelve a tener el nombre elegido, y lo escrito aparte se borra.
-void TLienzoImpresora::VuelveAlDestino() {
-    if (!FAparte)
-        return;
-    FImpresora->setOutputFileName(FDestino);
+void TLienzoImpresora::BorraAparte() {
+    FAFichero.reset();
     FAparte.reset();
 }

@@ -128,6 +128,7 @@ class TPruebaImprimir : public QObject {
     TGrabacion G;
     int FUltimaLinea = 60;
     bool FDialogoVisto = false;
+    TMensajeVisto FAvisoTrasFallo; // el que no debe salir: vive más que su espera
     // Dueño de las respuestas al diálogo de imprimir: las que sobran mueren con la prueba.
     std::unique_ptr<QObject> FRespuestas;
 
@@ -647,9 +648,17 @@ private slots:
         QCOMPARE(Leidas, LineasConTexto(ListadoBasico(Fichero)));
     }
 
-    // En papel de verdad: cada página siguiente abre con las cabeceras y cabe lo mismo
-    // que en la primera; ninguna fila se pierde al pie ni se repite.
+    void pdfVariasPaginas_data() {
+        QTest::addColumn<QPageLayout::Orientation>("orientacion");
+        QTest::newRow("vertical") << QPageLayout::Portrait;
+        QTest::newRow("apaisado") << QPageLayout::Landscape;
+    }
+
+    // En papel de verdad, en el sentido elegido: cada página siguiente abre con las
+    // cabeceras y cabe lo mismo que en la primera; ninguna fila se pierde al pie ni se
+    // repite.
     void pdfVariasPaginas() {
+        QFETCH(QPageLayout::Orientation, orientacion);
         TfrmPrincipal::CreaLienzo = FLienzoReal;
         const QString Fichero = FTemporal.filePath(QStringLiteral("largo.n43"));
         TOpcionesGenerador Opciones;
@@ -657,8 +666,17 @@ private slots:
         QVERIFY(EscribeExtracto(Fichero, Opciones));
         Carga(Fichero);
         const QString Salida = Pdf("largo.pdf");
-        AceptaImpresion(Salida);
+        AceptaImpresion(Salida, [orientacion](QPrintDialog* Dialogo) {
+            Dialogo->printer()->setPageOrientation(orientacion);
+        });
         Imprime();
+        FDatos->Impresora()->setPageOrientation(QPageLayout::Portrait);
+        const QStringList Medidas = Ejecuta(QStringLiteral("pdfinfo"), {Salida})
+                                        .section(QStringLiteral("Page size:"), 1)
+                                        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(Medidas.size() > 3, qPrintable(Medidas.join(' ')));
+        QCOMPARE(Medidas[0].toDouble() > Medidas[2].toDouble(),
+                 orientacion == QPageLayout::Landscape);
         const QString Texto =
             Ejecuta(QStringLiteral("pdftotext"), {"-fixed", "4.8", "-enc", "UTF-8", Salida, "-"});
         QList<QStringList> Paginas = PaginasLeidas(Texto);
@@ -684,9 +702,8 @@ private slots:
     }
 
     // Con el disco lleno a medio PDF, el aviso lo dice y el fichero que había con ese
-    // nombre sigue como estaba: nada de un PDF cortado que parezca entero. Va la última:
-    // tras un fallo de escritura, el motor PDF de Qt de esa impresora ya no escribe nada
-    // más (cada impresión siguiente lo avisa).
+    // nombre sigue como estaba: nada de un PDF cortado que parezca entero. Con sitio de
+    // nuevo, la impresión siguiente lo escribe entero.
     void discoLlenoAPdf() {
         TfrmPrincipal::CreaLienzo = FLienzoReal;
         QVERIFY(CargaGrande());
@@ -717,6 +734,16 @@ private slots:
                  QStringList{QStringLiteral("listado.pdf")});
         QVERIFY(Ayer.open(QIODevice::ReadOnly));
         QCOMPARE(Ayer.readAll(), Anterior);
+        Ayer.close();
+
+        RespondeMensaje(FAvisoTrasFallo, QMessageBox::Ok);
+        AceptaImpresion(Salida);
+        Imprime();
+        QVERIFY2(!FAvisoTrasFallo.Visto, qPrintable(FAvisoTrasFallo.Texto));
+        QVERIFY(Ayer.open(QIODevice::ReadOnly));
+        const QByteArray Hoy = Ayer.readAll();
+        QVERIFY(Hoy.startsWith("%PDF-"));
+        QVERIFY(Hoy.trimmed().endsWith("%%EOF"));
     }
 };
 
