@@ -8,6 +8,7 @@
 
 #include "Conversiones.h"
 #include "Exportacion.h"
+#include "Recuentos.h"
 #include "TraduccionQt.h"
 
 #include <QCommandLineParser>
@@ -88,9 +89,7 @@ bool LeeOpciones(const QCoreApplication& Aplicacion, TPeticionExportacion& Petic
 
 void InformaResultado(const TResultadoExportacion& Resultado) {
     if (Resultado.RegistrosNoUsados > 0)
-        Escribe(QStringLiteral("Aviso: %1 registros no usados (tipo desconocido o fuera de "
-                               "sitio).")
-                    .arg(Resultado.RegistrosNoUsados));
+        Escribe(QStringLiteral("Aviso: ") + AvisoNoUsados(Resultado.RegistrosNoUsados));
     if (!Resultado.Mensaje.isEmpty())
         Escribe(Resultado.Mensaje);
     if (Resultado.Estado == TEstadoExportacion::Descuadrada) {

@@ -11,6 +11,7 @@
 #include "LecturaAdelantada.h"
 #include "Listado.h"
 #include "ModeloMovimientos.h"
+#include "Recuentos.h"
 #include "TraduccionQt.h"
 
 #include <QCommandLineParser>
@@ -156,9 +157,7 @@ int Lista(TLectorExtracto& LectorFichero, const TOpciones& Opciones) {
         return SalidaFallida;
     }
     if (Fin.RegistrosNoUsados > 0)
-        Escribe(stderr, QStringLiteral("Aviso: %1 registros no usados (tipo desconocido o fuera "
-                                       "de sitio).\n")
-                            .arg(Fin.RegistrosNoUsados));
+        Escribe(stderr, QStringLiteral("Aviso: %1\n").arg(AvisoNoUsados(Fin.RegistrosNoUsados)));
     if (Fin.Error.Hay) {
         Escribe(stderr, QStringLiteral("Lectura detenida en el fichero \"%1\", %2\n")
                             .arg(Opciones.Nombre, Fin.Error.Texto()));

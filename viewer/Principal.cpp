@@ -18,6 +18,7 @@
 #include "Ordenacion.h"
 #include "PanelDetalle.h"
 #include "Preferencias.h"
+#include "Recuentos.h"
 #include "Tipos.h"
 #include "VistaMovimientos.h"
 
@@ -761,9 +762,9 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
     if (Opciones.Desde > PaginasListado) {
         QMessageBox::warning(
             this, TituloAviso,
-            QStringLiteral("El listado tiene %1 %2: no hay ninguna desde la página %3.")
-                .arg(PaginasListado)
-                .arg(PaginasListado == 1 ? QStringLiteral("página") : QStringLiteral("páginas"))
+            QStringLiteral("El listado tiene %1: no hay ninguna desde la página %2.")
+                .arg(CuentaCosas(PaginasListado, QStringLiteral("página"),
+                                 QStringLiteral("páginas")))
                 .arg(Opciones.Desde));
         return;
     }
@@ -995,9 +996,11 @@ void TfrmPrincipal::NombraCuentas() {
     for (int Cuenta = 0; Cuenta < cmbCuentas->count(); ++Cuenta) {
         const TCabeceraCuenta& Cabecera = FExtracto->Cabecera(Cuenta);
         const qint64 Movimientos = FExtracto->Modelo(Cuenta)->NumFilas();
-        cmbCuentas->setItemText(Cuenta, QStringLiteral("%1 %2 (%3 movimientos)")
-                                            .arg(Cabecera.CodigoCuenta(), Cabecera.Nombre.trimmed(),
-                                                 FormateaCentimos(Movimientos * 100, false)));
+        cmbCuentas->setItemText(Cuenta,
+                                QStringLiteral("%1 %2 (%3)")
+                                    .arg(Cabecera.CodigoCuenta(), Cabecera.Nombre.trimmed(),
+                                         CuentaCosas(Movimientos, QStringLiteral("movimiento"),
+                                                     QStringLiteral("movimientos"))));
     }
 }
 
@@ -1074,10 +1077,7 @@ void TfrmPrincipal::MuestraAvisos() {
     }
     const TResumenExtracto* Resumen = FExtracto->Resumen();
     const int NoUsados = Resumen ? Resumen->Fin.RegistrosNoUsados : 0;
-    lblAvisos->setText(NoUsados > 0 ? QStringLiteral("%1 registros no usados (de tipo desconocido "
-                                                     "o fuera de sitio).")
-                                          .arg(NoUsados)
-                                    : QString());
+    lblAvisos->setText(NoUsados > 0 ? AvisoNoUsados(NoUsados) : QString());
 }
 
 void TfrmPrincipal::lblDiferenciasClick() {

@@ -1,5 +1,6 @@
 #include "Conversiones.h"
 #include "Errores.h"
+#include "Recuentos.h"
 
 #include <QTest>
 
@@ -178,6 +179,22 @@ private slots:
         int Tipo = -5;
         QCOMPARE(::ObtenTipoRegistro(linea, Tipo), valido);
         QCOMPARE(Tipo, tipo);
+    }
+
+    void AvisoNoUsados_data() {
+        QTest::addColumn<qint64>("numero");
+        QTest::addColumn<QString>("aviso");
+        const QString Motivo = QStringLiteral(" (de tipo desconocido o fuera de sitio).");
+        QTest::newRow("uno") << qint64(1) << QStringLiteral("1 registro no usado") + Motivo;
+        QTest::newRow("dos") << qint64(2) << QStringLiteral("2 registros no usados") + Motivo;
+        QTest::newRow("miles") << qint64(12345)
+                               << QStringLiteral("12.345 registros no usados") + Motivo;
+    }
+    void AvisoNoUsados() {
+        QFETCH(qint64, numero);
+        QFETCH(QString, aviso);
+        PonSeparadores("es");
+        QCOMPARE(::AvisoNoUsados(numero), aviso);
     }
 
     void LeeConfiguracionRegionalDelSistema() {

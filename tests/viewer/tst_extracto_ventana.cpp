@@ -267,6 +267,15 @@ private slots:
         QVERIFY(Aviso.Texto.contains(QStringLiteral("Falta el registro de totales")));
     }
 
+    // Cada cuenta del selector con sus movimientos, en singular si es uno.
+    void movimientosPorCuenta() {
+        Carga(Fixture("dos_cuentas.n43"));
+        QVERIFY2(F->cmbCuentas->itemText(0).endsWith(QStringLiteral(" (1 movimiento)")),
+                 qPrintable(F->cmbCuentas->itemText(0)));
+        QVERIFY2(F->cmbCuentas->itemText(1).endsWith(QStringLiteral(" (2 movimientos)")),
+                 qPrintable(F->cmbCuentas->itemText(1)));
+    }
+
     void registrosNoUsados() {
         Carga(Fixture("tipos_raros.n43"));
         QVERIFY2(F->lblAvisos->text().contains(QStringLiteral("registros no usados")),
