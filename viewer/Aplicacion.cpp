@@ -2,6 +2,7 @@
 
 #include "Conversiones.h"
 #include "Errores.h"
+#include "Mensaje.h"
 #include "Tipos.h"
 #include "TraduccionQt.h"
 
@@ -54,5 +55,5 @@ bool TAplicacion::notify(QObject* Receptor, QEvent* Evento) {
 }
 
 void TAplicacion::MuestraError(const QString& Mensaje) {
-    QMessageBox::critical(activeWindow(), applicationName(), Mensaje);
+    MuestraMensaje(activeWindow(), QMessageBox::Critical, applicationName(), Mensaje);
 }

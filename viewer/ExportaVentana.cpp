@@ -2,6 +2,7 @@
 
 #include "ConfirmaReemplazo.h"
 #include "Extracto.h"
+#include "Mensaje.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -91,16 +92,16 @@ bool TExportaVentana::AceptaLecturaDetenida(QWidget* Padre, const TExtracto& Ext
         return true;
     const qint64 Linea = Resumen->Fin.Error.Linea;
     if (Peticion.Formato == TFormatoExportacion::Ofx) {
-        QMessageBox::warning(Padre, TituloAviso,
-                             QStringLiteral("La lectura se detuvo en la línea %1. Un programa de "
-                                            "contabilidad tomaría un OFX con los movimientos "
-                                            "anteriores como el extracto entero: no se exporta "
-                                            "a OFX.")
-                                 .arg(Linea));
+        MuestraMensaje(Padre, QMessageBox::Warning, TituloAviso,
+                       QStringLiteral("La lectura se detuvo en la línea %1. Un programa de "
+                                      "contabilidad tomaría un OFX con los movimientos "
+                                      "anteriores como el extracto entero: no se exporta "
+                                      "a OFX.")
+                           .arg(Linea));
         return false;
     }
-    const auto Respuesta = QMessageBox::question(
-        Padre, TituloAviso,
+    const auto Respuesta = MuestraMensaje(
+        Padre, QMessageBox::Question, TituloAviso,
         QStringLiteral("La lectura se detuvo en la línea %1. ¿Exportar solo los movimientos "
                        "anteriores a la línea %1? El fichero exportado lo dirá.")
             .arg(Linea),
@@ -135,9 +136,8 @@ TResultadoExportacion TExportaVentana::ExportaAparte(QWidget* Padre,
 void TExportaVentana::InformaResultado(QWidget* Padre, const TPeticionExportacion& Peticion,
                                        const TResultadoExportacion& Resultado) {
     if (!Resultado.Escrita) {
-        QMessageBox::warning(Padre, TituloAviso,
-                             QStringLiteral("No se ha exportado el extracto.\n\n") +
-                                 Resultado.Mensaje);
+        MuestraMensaje(Padre, QMessageBox::Warning, TituloAviso,
+                       QStringLiteral("No se ha exportado el extracto.\n\n") + Resultado.Mensaje);
         return;
     }
     QString Texto = QStringLiteral("Extracto exportado a «%1».").arg(Peticion.Destino);
@@ -146,5 +146,5 @@ void TExportaVentana::InformaResultado(QWidget* Padre, const TPeticionExportacio
     if (!Resultado.Diferencias.isEmpty())
         Texto += QStringLiteral("\n\nLos totales no cuadran:\n") +
                  Resultado.Diferencias.join(QLatin1Char('\n'));
-    QMessageBox::information(Padre, QStringLiteral("Exportar"), Texto);
+    MuestraMensaje(Padre, QMessageBox::Information, QStringLiteral("Exportar"), Texto);
 }

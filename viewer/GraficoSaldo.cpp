@@ -4,6 +4,7 @@
 #include "Conversiones.h"
 #include "Divisas.h"
 #include "Extracto.h"
+#include "Mensaje.h"
 #include "ModeloMovimientos.h"
 #include "SeguidorSaldo.h"
 
@@ -323,6 +324,6 @@ void TGraficoSaldo::btnGuardarGraficoClick() {
     if (!ConfirmaReemplazo(this, Elegido, Nombre))
         return;
     if (!Guarda(Nombre))
-        QMessageBox::warning(this, QStringLiteral("Atención"),
-                             QStringLiteral("No se pudo guardar el gráfico en %1.").arg(Nombre));
+        MuestraMensaje(this, QMessageBox::Warning, QStringLiteral("Atención"),
+                       QStringLiteral("No se pudo guardar el gráfico en %1.").arg(Nombre));
 }

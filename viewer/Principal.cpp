@@ -57,6 +57,7 @@
 
 #ifdef LUMBRE_AYUDA
 #include "Acerca.h"
+#include "Mensaje.h"
 #include "hh.h"
 #endif
 
@@ -760,12 +761,11 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
     const int PaginasListado = TImpresionListado::CuentaPaginas(
         Datos, *Lista, Opciones.ConConceptos, Lienzo->UltimaLinea(), Opciones.Filas);
     if (Opciones.Desde > PaginasListado) {
-        QMessageBox::warning(
-            this, TituloAviso,
-            QStringLiteral("El listado tiene %1: no hay ninguna desde la página %2.")
-                .arg(CuentaCosas(PaginasListado, QStringLiteral("página"),
-                                 QStringLiteral("páginas")))
-                .arg(Opciones.Desde));
+        MuestraMensaje(this, QMessageBox::Warning, TituloAviso,
+                       QStringLiteral("El listado tiene %1: no hay ninguna desde la página %2.")
+                           .arg(CuentaCosas(PaginasListado, QStringLiteral("página"),
+                                            QStringLiteral("páginas")))
+                           .arg(Opciones.Desde));
         return;
     }
     const int Total = std::min(Opciones.Hasta, PaginasListado);
@@ -773,8 +773,8 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
     PonOcupado();
     if (!Lienzo->Empieza()) {
         QuitaOcupado();
-        QMessageBox::critical(this, TituloAviso,
-                              QStringLiteral("Imposible inicializar la impresora"));
+        MuestraMensaje(this, QMessageBox::Critical, TituloAviso,
+                       QStringLiteral("Imposible inicializar la impresora"));
         return;
     }
     QProgressDialog Progreso(this);
@@ -798,16 +798,16 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
         Retirado = Lienzo->Cancela();
     QuitaOcupado();
     if (!Escrito)
-        QMessageBox::critical(
-            this, TituloAviso,
+        MuestraMensaje(
+            this, QMessageBox::Critical, TituloAviso,
             Impresora->outputFileName().isEmpty()
                 ? QStringLiteral("La impresora no ha aceptado el listado.")
                 : QStringLiteral("No se ha podido escribir entero «%1». Puede que el disco esté "
                                  "lleno; el fichero que hubiera sigue como estaba.")
                       .arg(Impresora->outputFileName()));
     if (!Retirado)
-        QMessageBox::information(
-            this, TituloAviso,
+        MuestraMensaje(
+            this, QMessageBox::Information, TituloAviso,
             QStringLiteral("Impresión cancelada, pero la impresora no permite retirarla: las "
                            "páginas ya preparadas pueden imprimirse igualmente. Si no las "
                            "quiere, quítelas de la cola de impresión."));
@@ -821,8 +821,8 @@ bool TfrmPrincipal::EligeFilasImpresas(TDatosListado& Datos, TOpcionesImpresion&
     const int Mostradas = FBuscador->Mostradas();
     if (!FBuscador->Activo() || Mostradas >= Total)
         return true;
-    const auto Respuesta = QMessageBox::question(
-        this, TituloAviso,
+    const auto Respuesta = MuestraMensaje(
+        this, QMessageBox::Question, TituloAviso,
         QStringLiteral("La búsqueda muestra %1 de %2 movimientos.\n\n¿Desea imprimir solo los "
                        "movimientos que se ven? Con «No» se imprimen todos.")
             .arg(FormateaCentimos(qint64(Mostradas) * 100, false),
@@ -1081,9 +1081,9 @@ void TfrmPrincipal::MuestraAvisos() {
 }
 
 void TfrmPrincipal::lblDiferenciasClick() {
-    QMessageBox::warning(this, TituloAviso,
-                         QStringLiteral("Los totales no cuadran:\n\n") +
-                             DiferenciasDe(*FExtracto, FCuenta).join(QLatin1Char('\n')));
+    MuestraMensaje(this, QMessageBox::Warning, TituloAviso,
+                   QStringLiteral("Los totales no cuadran:\n\n") +
+                       DiferenciasDe(*FExtracto, FCuenta).join(QLatin1Char('\n')));
 }
 
 // Si el fichero ya no se puede leer, sigue a la vista como estaba y el selector vuelve a
@@ -1144,8 +1144,8 @@ void TfrmPrincipal::AbandonaCargas() {
 bool TfrmPrincipal::CompruebaFicheroAbierto() {
     if (FExtracto)
         return true;
-    const auto Respuesta = QMessageBox::question(
-        this, TituloAviso, PreguntaAbrir, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto Respuesta = MuestraMensaje(this, QMessageBox::Question, TituloAviso, PreguntaAbrir,
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     return Respuesta == QMessageBox::Yes && AbreFichero();
 }
 
@@ -1170,7 +1170,7 @@ void TfrmPrincipal::AvisaDespues(const QString& Texto) {
 }
 
 void TfrmPrincipal::Avisa(const QString& Texto) {
-    QMessageBox::warning(this, TituloAviso, Texto);
+    MuestraMensaje(this, QMessageBox::Warning, TituloAviso, Texto);
 }
 
 // --- Comodidades: teclado, menús, arrastrar, búsqueda, progreso ---

@@ -34,6 +34,7 @@ struct TMensajeVisto {
     QString Titulo, Texto;
     QMessageBox::Icon Icono = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Botones;
+    Qt::TextFormat Formato = Qt::AutoText;
     bool CursorNormal = false;
 };
 
@@ -45,6 +46,7 @@ inline void RespondeMensaje(TMensajeVisto& Visto, QMessageBox::StandardButton Bo
         Visto.Texto = Caja->text();
         Visto.Icono = Caja->icon();
         Visto.Botones = Caja->standardButtons();
+        Visto.Formato = Caja->textFormat();
         Visto.CursorNormal = QApplication::overrideCursor() == nullptr;
         Caja->button(Boton)->click();
     });

@@ -617,6 +617,25 @@ private slots:
         QVERIFY(FocoEnLista());
     }
 
+    // Lo que trae el fichero sale tal cual en el aviso, sin pintarse como HTML.
+    void avisoEnTextoLlano() {
+        QFile Basico(Fixture("basico.n43"));
+        QVERIFY(Basico.open(QIODevice::ReadOnly));
+        QList<QByteArray> Lineas = Basico.readAll().split('\n');
+        Lineas[3].replace(28, 14, "<h1>HOLA</h1>0");
+        const QString Fichero = FTemporal.filePath(QStringLiteral("html.n43"));
+        QFile Html(Fichero);
+        QVERIFY(Html.open(QIODevice::WriteOnly));
+        Html.write(Lineas.join('\n'));
+        Html.close();
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        Abre(Fichero);
+        QTRY_VERIFY(Aviso.Visto);
+        QVERIFY2(Aviso.Texto.contains(QStringLiteral("'<h1>HOLA</h1>0'")), qPrintable(Aviso.Texto));
+        QCOMPARE(Aviso.Formato, Qt::PlainText);
+    }
+
     void segundoFicheroAbandonaElPrimero() {
         Abre(FGrande);
         QTRY_VERIFY(F->Modelo()->NumFilas() > 0);
