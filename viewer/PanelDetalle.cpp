@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace {
 const QString SinMovimiento = QStringLiteral("Elija un movimiento para ver su detalle.");
@@ -26,9 +27,17 @@ TPanelDetalle::TPanelDetalle(QWidget* Padre) : QFrame(Padre) {
     lblDetalle->setWordWrap(true);
     lblDetalle->setAccessibleName(QStringLiteral("Detalle del movimiento"));
     setFocusProxy(lblDetalle);
+    // Un movimiento con muchos conceptos no cabe en el alto del panel: se desplaza.
+    auto* Desplazable = new QScrollArea(this);
+    Desplazable->setObjectName(QStringLiteral("scrDetalle"));
+    Desplazable->setFrameShape(QFrame::NoFrame);
+    Desplazable->setWidgetResizable(true);
+    Desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Desplazable->viewport()->setAutoFillBackground(false);
+    Desplazable->setWidget(lblDetalle);
     auto* Relleno = new QVBoxLayout(this);
     Relleno->setContentsMargins(6, 3, 6, 3);
-    Relleno->addWidget(lblDetalle);
+    Relleno->addWidget(Desplazable);
     Vacia();
 }
 

@@ -7,7 +7,8 @@ struct TMovimiento;
 
 // Detalle del movimiento elegido, siempre a la vista bajo la lista: sus conceptos, uno
 // por línea, el nombre de su concepto común, su importe en la divisa de origen y su
-// posición en el fichero. El texto se puede seleccionar y lo lee el lector de pantalla.
+// posición en el fichero. El texto se puede seleccionar, lo lee el lector de pantalla y,
+// si no cabe, se desplaza.
 class TPanelDetalle : public QFrame {
     Q_OBJECT
 public:

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +102,31 @@ private slots:
                               QStringLiteral("CONCEPTO COMPLEMENTARIO"),
                               QStringLiteral("Importe original: 125,50 Euros")}));
         QVERIFY(F->pnlDetalle->isVisible());
+    }
+
+    // Cinco registros 23 y el 24: el detalle no cabe en el panel, pero se llega a todo.
+    void detalleLargo() {
+        QFile Corto(Fixture("registro24.n43"));
+        QVERIFY(Corto.open(QIODevice::ReadOnly));
+        QList<QByteArray> Lineas = Corto.readAll().split('\n');
+        for (int N = 5; N >= 1; --N)
+            Lineas.insert(2, "230" + QByteArray::number(N) + QByteArray(38, 'A' + N) +
+                                 QByteArray(38, 'a' + N) + "\r");
+        const QString Fichero = FTemporal.filePath(QStringLiteral("detalle_largo.n43"));
+        QFile Largo(Fichero);
+        QVERIFY(Largo.open(QIODevice::WriteOnly) && Largo.write(Lineas.join('\n')) > 0);
+        Largo.close();
+        Carga(Fichero);
+        F->lvEuros->selectRow(0);
+        const QStringList Detalle = F->pnlDetalle->Texto().split(QLatin1Char('\n'));
+        QCOMPARE(Detalle.size(), 14);
+        QCOMPARE(Detalle.last(), QStringLiteral("Importe original: 125,50 Euros"));
+        auto* Desplazable = F->pnlDetalle->findChild<QScrollArea*>(QStringLiteral("scrDetalle"));
+        QVERIFY(Desplazable);
+        QWidget* Texto = Desplazable->widget();
+        QCOMPARE(Texto, F->pnlDetalle->focusProxy());
+        QTRY_VERIFY(Texto->height() >= Texto->heightForWidth(Texto->width()));
+        QVERIFY(Desplazable->verticalScrollBar()->maximum() > 0);
     }
 
     void divisa_data() {
