@@ -93,6 +93,15 @@ TVoto VotoDe(unsigned char C, bool TextoEnMayusculas) {
     return Letra1252 ? VotoWindows1252 : Letra850 ? VotoCp850 : NingunVoto;
 }
 
+// 0x80 es «€» en Windows-1252 y «Ç» en CP850. La Ç va tras una letra (PLAÇA, FELIÇ); el
+// euro, tras una cifra o un blanco (1,00 €), y entonces vota por Windows-1252.
+constexpr unsigned char ByteEuro = 0x80;
+
+TVoto VotoEuro(char Anterior) {
+    const bool Letra = (Anterior >= 'A' && Anterior <= 'Z') || (Anterior >= 'a' && Anterior <= 'z');
+    return Letra ? VotoCp850 : VotoWindows1252;
+}
+
 // El voto de cada byte alto con el texto en mayúsculas y en minúsculas. Se calcula una
 // vez: votar es mirar dos casillas por byte.
 struct TTablaVotos {
@@ -192,6 +201,12 @@ TCodificacion DeduceCodificacion(QByteArrayView Bytes) {
             return;
         for (qsizetype I = LongitudAscii(P, N); I < N; I += LongitudAscii(P + I, N - I)) {
             const auto C = static_cast<unsigned char>(P[I++]);
+            if (C == ByteEuro) {
+                const TVoto Voto = VotoEuro(I >= 2 ? P[I - 2] : ' ');
+                ++SiMayusculas[Voto];
+                ++SiMinusculas[Voto];
+                continue;
+            }
             ++SiMayusculas[Tabla.SiMayusculas[C - 0x80]];
             ++SiMinusculas[Tabla.SiMinusculas[C - 0x80]];
         }

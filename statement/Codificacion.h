@@ -16,7 +16,8 @@ bool LeeNombreCodificacion(QStringView Nombre, TCodificacion& Codificacion);
 
 // Juego de un byte de unos bytes de extracto: Cp850 si sus letras de fuera de ASCII son
 // letras del castellano en CP850 más a menudo que en Windows-1252; si no, Windows1252.
-// Las líneas que son UTF-8 válido no cuentan.
+// El byte del euro de Windows-1252, que en CP850 es la Ç, cuenta por Windows-1252 salvo
+// tras una letra. Las líneas que son UTF-8 válido no cuentan.
 TCodificacion DeduceCodificacion(QByteArrayView Bytes);
 
 // Decodifica bytes de un solo byte por carácter en ese juego (Windows1252 o Cp850).

@@ -513,6 +513,11 @@ private slots:
         QTest::newRow("windows-1252")
             << QList<QByteArray>{R22('1', "00000000010000", "COMISI\xD3N"), R23("N\xD3MINA")}
             << Auto << QString::fromUtf8("COMISIÓN        ") << QStringList{"NÓMINA"};
+        QTest::newRow("euro de windows-1252")
+            << QList<QByteArray>{R22(), R23("COMISION 1,00 \x80", "\x80"
+                                                                  "1,00")}
+            << Auto << "RECIBO          "
+            << QStringList{QString::fromUtf8("COMISION 1,00 €"), QString::fromUtf8("€1,00")};
         QTest::newRow("cp850 elegida")
             << QList<QByteArray>{R22('1', "00000000010000", "COMISI\xE0N"), R23("PE\xA5"
                                                                                 "A")}

@@ -193,6 +193,23 @@ private slots:
             << QByteArray("caf\xE9\r\nJOSE MARIA GARCIA LOPEZ\r\n") << TCodificacion::Cp850;
         QTest::newRow("las líneas UTF-8 no votan")
             << QByteArray("MAR\xC3\xBA \xC3\xBA \xC3\xBA\r\nMU\xA5OZ\r\n") << TCodificacion::Cp850;
+        // 0x80 es «€» en Windows-1252 y «Ç» en CP850: tras una letra es la Ç.
+        QTest::newRow("€ de 1252 tras una cifra")
+            << QByteArray("23 COMISION 1,00\x80\r\n") << TCodificacion::Windows1252;
+        QTest::newRow("€ de 1252 tras un blanco")
+            << QByteArray("23 COMISION 1,00 \x80\r\n23 CUOTA \x80 12,00\r\n")
+            << TCodificacion::Windows1252;
+        QTest::newRow("€ de 1252 en minúsculas")
+            << QByteArray("comision 1,00 \x80\r\n") << TCodificacion::Windows1252;
+        QTest::newRow("€ y Ñ de 1252")
+            << QByteArray("MU\xD1OZ 1,00 \x80 1,00 \x80\r\n") << TCodificacion::Windows1252;
+        QTest::newRow("Ç de CP850 sola") << QByteArray("PLA\x80"
+                                                       "A ESPANYA\r\n")
+                                         << TCodificacion::Cp850;
+        QTest::newRow("Ç de CP850 a final de palabra")
+            << QByteArray("FELI\x80 GARCIA\r\n") << TCodificacion::Cp850;
+        QTest::newRow("Ç de CP850 entre otras letras")
+            << QByteArray("FRAN\x80OIS MU\xA5OZ 1,00\r\n") << TCodificacion::Cp850;
     }
     void DeduceCodificacion() {
         QFETCH(QByteArray, bytes);
