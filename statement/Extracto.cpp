@@ -26,9 +26,14 @@ TExtracto::~TExtracto() {
     AbandonaCarga();
 }
 
+bool TExtracto::HaCambiado() const {
+    return HuellaDe(FNombre) != FHuella;
+}
+
 bool TExtracto::LeeCabecera() {
     FLector = std::make_unique<TLectorExtracto>(FCodificacion);
     FProgreso = FLector->Progreso();
+    FHuella = HuellaDe(FNombre);
     if (!FLector->Abre(FNombre)) {
         FFallo = TFalloCabecera::NoSePuedeLeer;
         FLector.reset();

@@ -2,6 +2,7 @@
 
 #include "Codificacion.h"
 #include "DatosExtracto.h"
+#include "HuellaFichero.h"
 #include "Listas.h"
 
 #include <QObject>
@@ -48,6 +49,8 @@ public:
     void AbandonaCarga();
 
     const QString& Nombre() const { return FNombre; }
+    // Verdadero si el fichero ya no es el que se abrió: reescrito, sustituido o borrado.
+    bool HaCambiado() const;
     TCodificacion Codificacion() const { return FCodificacion; }
 
     int NumCuentas() const { return static_cast<int>(FCuentas.size()); }
@@ -79,6 +82,7 @@ private:
     QString FNombre;
     TCodificacion FCodificacion;
     TFalloCabecera FFallo = TFalloCabecera::Ninguno;
+    THuellaFichero FHuella; // la del fichero al abrirlo
     QString FErrorLectura;
     std::unique_ptr<TLectorExtracto> FLector; // hasta que se lo lleva el cargador
     std::shared_ptr<const TProgresoLectura> FProgreso;

@@ -47,6 +47,15 @@ QStringList TExportaVentana::Filtros() {
 }
 
 void TExportaVentana::Exporta(QWidget* Padre, const TExtracto& Extracto) {
+    // Se exporta leyendo el fichero de nuevo: tiene que ser el que está a la vista.
+    if (Extracto.HaCambiado()) {
+        MuestraMensaje(Padre, QMessageBox::Warning, TituloAviso,
+                       QStringLiteral("El fichero \"%1\" ha cambiado o ya no está desde que se "
+                                      "abrió: lo que se ve no es lo que tiene ahora. Ábralo de "
+                                      "nuevo para exportarlo.")
+                           .arg(Extracto.Nombre()));
+        return;
+    }
     TPeticionExportacion Peticion;
     Peticion.Fichero = Extracto.Nombre();
     Peticion.Codificacion = Extracto.Codificacion();

@@ -97,6 +97,36 @@ private slots:
         QVERIFY(Lee(Nombre + terminacion).startsWith(principio));
     }
 
+    // Se exporta leyendo el fichero otra vez: si ya no es el que se abrió, se avisa y no se
+    // llega ni al diálogo de guardar.
+    void ficheroCambiado_data() {
+        QTest::addColumn<QString>("despues");
+        QTest::newRow("sustituido") << Fixture("dos_cuentas.n43");
+        QTest::newRow("borrado") << QString();
+    }
+    void ficheroCambiado() {
+        QFETCH(QString, despues);
+        const QString Fichero = FTemporal.filePath(QStringLiteral("cambia.n43"));
+        QFile::remove(Fichero);
+        QVERIFY(QFile::copy(Fixture("basico.n43"), Fichero));
+        const auto Extracto = Carga(Fichero);
+        QVERIFY(Extracto->Acabado());
+        QVERIFY(!Extracto->HaCambiado());
+        QVERIFY(QFile::remove(Fichero));
+        if (!despues.isEmpty())
+            QVERIFY(QFile::copy(despues, Fichero));
+        QString Clase, Texto;
+        RespondeModal<QDialog>([&Clase, &Texto](QDialog* Dialogo) {
+            Clase = QString::fromLatin1(Dialogo->metaObject()->className());
+            if (auto* Caja = qobject_cast<QMessageBox*>(Dialogo))
+                Texto = Caja->text();
+            Dialogo->reject();
+        });
+        TExportaVentana::Exporta(&FVentana, *Extracto);
+        QCOMPARE(Clase, QStringLiteral("QMessageBox"));
+        QVERIFY2(Texto.contains(QStringLiteral("ha cambiado o ya no está")), qPrintable(Texto));
+    }
+
     void filtros() {
         QCOMPARE(TExportaVentana::Filtros(),
                  (QStringList{QString::fromUtf8("Hoja de cálculo Excel (*.xlsx)"), "CSV (*.csv)",
