@@ -339,6 +339,27 @@ bool EsBlancoUnByte(unsigned char C, TCodificacion Codificacion) {
     return QChar::isSpace(CaracterUnByte(C, Codificacion));
 }
 
+bool TieneSuplentes(QStringView Texto) {
+    const auto* P = reinterpret_cast<const char16_t*>(Texto.data());
+    const qsizetype Longitud = Texto.size();
+    qsizetype I = 0;
+#if defined(__SSE2__)
+    // Los suplentes son de 0xD800 a 0xDFFF: los cinco bits altos, 11011.
+    const __m128i Altos = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i Suplente = _mm_set1_epi16(static_cast<short>(0xD800));
+    for (; I + 8 <= Longitud; I += 8) {
+        const __m128i Ocho = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(Ocho, Altos), Suplente)) != 0)
+            return true;
+    }
+#endif
+    for (; I < Longitud; ++I) {
+        if ((P[I] & 0xF800) == 0xD800)
+            return true;
+    }
+    return false;
+}
+
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud) {
     const auto* P = reinterpret_cast<const unsigned char*>(Datos);
     qsizetype I = LongitudAscii(Datos, Longitud);

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <limits>
 #include <string>
 
@@ -43,5 +44,8 @@ int AnadeUtf8(QStringView Texto, std::string& Destino,
 qsizetype AnadeUtf8UnByte(QByteArrayView Bytes, TCodificacion Codificacion, std::string& Destino);
 // Verdadero si el carácter de ese byte en ese juego es un blanco (QChar::isSpace).
 bool EsBlancoUnByte(unsigned char C, TCodificacion Codificacion);
+// Verdadero si el texto tiene algún suplente: la mitad de un carácter de fuera del plano
+// básico, que en UTF-16 ocupa dos unidades. Mira de ocho en ocho.
+bool TieneSuplentes(QStringView Texto);
 // Verdadero si los bytes son UTF-8 bien formado (sin formas largas ni suplentes).
 bool EsUtf8Valido(const char* Datos, qsizetype Longitud);

@@ -74,6 +74,20 @@ void LeeConfiguracionRegional() {
     ConfiguracionRegional = Config;
 }
 
+QStringView CampoPorCaracteres(QStringView Linea, Registro::TCampo C) {
+    // La unidad tras N caracteres desde Desde; un suplente suelto cuenta como uno.
+    const auto Salta = [Linea](qsizetype Desde, qsizetype N) {
+        for (; N > 0 && Desde < Linea.size(); --N) {
+            const bool Par = Linea[Desde].isHighSurrogate() && Desde + 1 < Linea.size() &&
+                             Linea[Desde + 1].isLowSurrogate();
+            Desde += Par ? 2 : 1;
+        }
+        return Desde;
+    };
+    const qsizetype Inicio = Salta(0, C.Posicion - 1);
+    return Linea.sliced(Inicio, Salta(Inicio, C.Longitud) - Inicio);
+}
+
 bool ObtenTipoRegistro(QStringView Str, int& Tipo) {
     QStringView Texto = Campo(Str, Registro::Tipo);
     bool Negativo = false;
@@ -223,27 +237,39 @@ QString PasaFecha6a8(QStringView Fecha) {
 QStringView EscribeFecha6a8(QStringView Fecha, TBufferFecha& Buffer) {
     // DDMMAA con las barras en las posiciones 3 y 6; si no llega, se añaden al final.
     const QChar* F = Fecha.data();
-    if (Fecha.size() >= 6) {
-        Buffer = {F[4], F[5], QLatin1Char('/'), F[2], F[3], QLatin1Char('/'), F[0], F[1]};
-        return QStringView(Buffer.data(), Buffer.size());
+    const QChar Barra = QLatin1Char('/');
+    if (Fecha.size() >= 6 && !TieneSuplentes(Fecha.first(6))) {
+        const std::array<QChar, 8> Ocho = {F[4], F[5], Barra, F[2], F[3], Barra, F[0], F[1]};
+        std::copy(Ocho.begin(), Ocho.end(), Buffer.begin());
+        return QStringView(Buffer.data(), Ocho.size());
     }
-    // Más corta: las partes que haya (AA, MM, DD) seguidas, y las barras tras la segunda
-    // y la cuarta cifra o al final.
-    const qsizetype Longitud = Fecha.size();
-    QChar Cifras[6];
+    // Más corta, o con caracteres de dos unidades, que se mueven enteros: las partes que
+    // haya (AA, MM, DD) seguidas, y las barras tras el segundo y el cuarto carácter o al
+    // final.
+    QStringView Caracteres[6];
+    qsizetype Longitud = 0;
+    for (qsizetype I = 0; I < Fecha.size() && Longitud < 6;) {
+        const bool Par =
+            F[I].isHighSurrogate() && I + 1 < Fecha.size() && F[I + 1].isLowSurrogate();
+        Caracteres[Longitud++] = Fecha.sliced(I, Par ? 2 : 1);
+        I += Par ? 2 : 1;
+    }
+    QStringView Cifras[6];
     qsizetype N = 0;
     for (qsizetype Parte = 4; Parte >= 0; Parte -= 2) {
         for (qsizetype I = Parte; I < std::min<qsizetype>(Parte + 2, Longitud); ++I)
-            Cifras[N++] = F[I];
+            Cifras[N++] = Caracteres[I];
     }
     qsizetype Escritos = 0;
     for (qsizetype I = 0; I <= N; ++I) {
-        for (qsizetype Barra : {std::min<qsizetype>(2, N), std::min<qsizetype>(4, N)}) {
-            if (I == Barra)
-                Buffer[static_cast<size_t>(Escritos++)] = QLatin1Char('/');
+        for (qsizetype Tras : {std::min<qsizetype>(2, N), std::min<qsizetype>(4, N)}) {
+            if (I == Tras)
+                Buffer[static_cast<size_t>(Escritos++)] = Barra;
         }
-        if (I < N)
-            Buffer[static_cast<size_t>(Escritos++)] = Cifras[I];
+        if (I < N) {
+            std::copy(Cifras[I].begin(), Cifras[I].end(), Buffer.begin() + Escritos);
+            Escritos += Cifras[I].size();
+        }
     }
     return QStringView(Buffer.data(), Escritos);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Codificacion.h"
 #include "Registros.h"
 
 #include <QByteArrayView>
@@ -23,13 +24,32 @@ extern TConfiguracionRegional ConfiguracionRegional;
 // Rellena ConfiguracionRegional desde QLocale::system().
 void LeeConfiguracionRegional();
 
+// Una línea decodificada y si tiene suplentes, mirado una sola vez para todos sus campos.
+struct TLineaCampos {
+    QStringView Texto;
+    bool Suplentes = false;
+};
+
+// Lo de Campo en una línea con suplentes, contando los caracteres uno a uno.
+QStringView CampoPorCaracteres(QStringView Linea, Registro::TCampo C);
+
 // Caracteres de un campo (posición en base 1); más corto o vacío si la línea no llega.
-// En línea: se llama muchas veces por registro.
-inline QStringView Campo(QStringView Linea, Registro::TCampo C) {
+// Las posiciones cuentan caracteres, como en el fichero: uno de fuera del plano básico,
+// que en UTF-16 son dos suplentes, cuenta como uno. En línea: se llama muchas veces por
+// registro.
+inline QStringView Campo(const TLineaCampos& Linea, Registro::TCampo C) {
+    if (Linea.Suplentes) [[unlikely]]
+        return CampoPorCaracteres(Linea.Texto, C);
     const qsizetype Inicio = C.Posicion - 1;
-    if (Inicio >= Linea.size())
+    if (Inicio >= Linea.Texto.size())
         return {};
-    return Linea.mid(Inicio, std::min<qsizetype>(C.Longitud, Linea.size() - Inicio));
+    return Linea.Texto.mid(Inicio, std::min<qsizetype>(C.Longitud, Linea.Texto.size() - Inicio));
+}
+
+// Lo mismo en una línea sin mirar: antes se buscan suplentes hasta el final del campo.
+inline QStringView Campo(QStringView Linea, Registro::TCampo C) {
+    const qsizetype Fin = std::min<qsizetype>(C.Posicion - 1 + C.Longitud, Linea.size());
+    return Campo(TLineaCampos{Linea, TieneSuplentes(Linea.first(Fin))}, C);
 }
 
 // Lo mismo en los bytes de una línea ASCII, donde cada byte es un carácter.
@@ -50,10 +70,12 @@ QString PasaImporte(QStringView Importe, bool ConNegativo, bool ConDecimales);
 // Campo de número de apuntes a texto con separador de miles. Lanza EConversion.
 QString PasaNumero(QStringView Numero);
 
-// AAMMDD a DD/MM/AA, sin comprobar la fecha. Nunca falla.
+// AAMMDD a DD/MM/AA, sin comprobar la fecha. Nunca falla; un carácter de fuera del plano
+// básico se mueve entero.
 QString PasaFecha6a8(QStringView Fecha);
-// Lo mismo escrito en Buffer, sin pedir memoria; devuelve el texto escrito.
-using TBufferFecha = std::array<QChar, 8>;
+// Lo mismo escrito en Buffer, sin pedir memoria; devuelve el texto escrito. Caben seis
+// caracteres de dos unidades y las barras.
+using TBufferFecha = std::array<QChar, 14>;
 QStringView EscribeFecha6a8(QStringView Fecha, TBufferFecha& Buffer);
 
 // Campo de importe de 14 caracteres a céntimos, sin signo. Lanza EConversion como PasaImporte.

@@ -45,11 +45,11 @@ bool EsClaveDebe(QByteArrayView Clave) {
     return Clave.size() == 1 && Clave[0] == Registro::ClaveDebe;
 }
 
-QString Texto(QStringView Linea, Registro::TCampo C) {
+QString Texto(const TLineaCampos& Linea, Registro::TCampo C) {
     return Campo(Linea, C).toString();
 }
 
-TFecha Fecha(QStringView Linea, Registro::TCampo C, int AnoActual) {
+TFecha Fecha(const TLineaCampos& Linea, Registro::TCampo C, int AnoActual) {
     const QStringView Original = Campo(Linea, C);
     return {FechaDeAAMMDD(Original, AnoActual), Original.toString()};
 }
@@ -61,7 +61,7 @@ void Asigna(QString& Destino, QStringView Texto) {
     std::copy(Texto.begin(), Texto.end(), Destino.data());
 }
 
-void AsignaCampo(QString& Destino, QStringView Linea, Registro::TCampo C) {
+void AsignaCampo(QString& Destino, const TLineaCampos& Linea, Registro::TCampo C) {
     Asigna(Destino, Campo(Linea, C));
 }
 
@@ -74,7 +74,7 @@ void AsignaUnByte(QString& Destino, QByteArrayView Bytes, TCodificacion Juego) {
 
 // Destino guarda la fecha del movimiento leído antes en él: en un extracto se repiten, y
 // entonces no hay nada que hacer.
-void AsignaFecha(TFecha& Destino, QStringView Linea, Registro::TCampo C, int AnoActual) {
+void AsignaFecha(TFecha& Destino, const TLineaCampos& Linea, Registro::TCampo C, int AnoActual) {
     const QStringView Original = Campo(Linea, C);
     if (Destino.Original.size() == Original.size() &&
         std::equal(Original.begin(), Original.end(), Destino.Original.cbegin()))
@@ -84,7 +84,7 @@ void AsignaFecha(TFecha& Destino, QStringView Linea, Registro::TCampo C, int Ano
 }
 
 // Los textos de un registro 22.
-void AsignaTextos(TMovimiento& M, QStringView Linea, int AnoActual) {
+void AsignaTextos(TMovimiento& M, const TLineaCampos& Linea, int AnoActual) {
     using namespace Registro22;
     AsignaCampo(M.Oficina, Linea, OficinaOrigen);
     AsignaFecha(M.FechaOperacion, Linea, FechaOperacion, AnoActual);
@@ -193,7 +193,8 @@ void TLectorExtracto::DecodificaTextos(TMovimientoLeido& Leido) const {
     std::array<QChar, Registro::LongitudUtil> Linea;
     const qsizetype Longitud = Leido.Registro.size();
     DecodificaUnByteEn(Leido.Registro.data(), Longitud, Juego, Linea.data());
-    AsignaTextos(M, QStringView(Linea.data(), Longitud), FAnoActual);
+    // De un byte por carácter: sin suplentes.
+    AsignaTextos(M, {QStringView(Linea.data(), Longitud), false}, FAnoActual);
     QStringList& Conceptos = M.Conceptos;
     Conceptos.resize(Leido.NumConceptos);
     QByteArrayView Quedan = Leido.Conceptos;
@@ -239,7 +240,9 @@ void TLectorExtracto::LeeHastaSuceso() {
             if (TrataLineaUnByte())
                 continue;
             FLector.Decodifica(Linea);
-            TrataLinea(Linea);
+            // Solo una línea en UTF-8 puede tener caracteres de fuera del plano básico; se
+            // miran una vez para todos sus campos.
+            TrataLinea({Linea, !FLector.LineaDeUnByte() && TieneSuplentes(Linea)});
         }
     } catch (const TErrorLumbre& Error) {
         const QString CampoFallido = !Leyendo && FCampo ? *FCampo : QString();
@@ -278,11 +281,11 @@ bool TLectorExtracto::TrataLineaUnByte() {
     return false;
 }
 
-void TLectorExtracto::TrataLinea(const QString& Linea) {
+void TLectorExtracto::TrataLinea(const TLineaCampos& Linea) {
     int Tipo = 0;
-    if (Linea.isEmpty())
+    if (Linea.Texto.isEmpty())
         return;
-    if (!ObtenTipoRegistro(Linea, Tipo)) {
+    if (!ObtenTipoRegistro(Linea.Texto, Tipo)) {
         ++FFin.RegistrosNoUsados;
         return;
     }
@@ -306,7 +309,7 @@ void TLectorExtracto::TrataLinea(const QString& Linea) {
     }
 }
 
-void TLectorExtracto::LeeCabecera(const QString& Linea) {
+void TLectorExtracto::LeeCabecera(const TLineaCampos& Linea) {
     using namespace Registro11;
     EntregaMovimiento();
     AcabaCuenta();
@@ -366,7 +369,7 @@ void TLectorExtracto::LeeMovimientoUnByte(QByteArrayView Linea, qint64 Centimos)
     Leido.Registro.assign(Util.data(), static_cast<size_t>(Util.size()));
 }
 
-void TLectorExtracto::LeeMovimiento(const QString& Linea) {
+void TLectorExtracto::LeeMovimiento(const TLineaCampos& Linea) {
     using namespace Registro22;
     EntregaMovimiento();
     ++FPosicion;
@@ -405,7 +408,7 @@ TLectorExtracto::TMovimientoLeido& TLectorExtracto::EmpiezaMovimiento() {
     return Leido;
 }
 
-void TLectorExtracto::LeeConcepto(const QString& Linea) {
+void TLectorExtracto::LeeConcepto(const TLineaCampos& Linea) {
     if (!FMovimiento || FMovimiento->NumConceptos >= MaximoConceptos) {
         ++FFin.RegistrosNoUsados;
         return;
@@ -444,7 +447,7 @@ void TLectorExtracto::LeeConceptoUnByte(QByteArrayView Linea) {
     }
 }
 
-void TLectorExtracto::LeeEquivalencia(const QString& Linea) {
+void TLectorExtracto::LeeEquivalencia(const TLineaCampos& Linea) {
     using namespace Registro24;
     if (!FMovimiento) {
         ++FFin.RegistrosNoUsados;
@@ -457,7 +460,7 @@ void TLectorExtracto::LeeEquivalencia(const QString& Linea) {
         ++FFin.RegistrosNoUsados; // una equivalencia ilegible no detiene la lectura
 }
 
-void TLectorExtracto::LeeTotales(const QString& Linea) {
+void TLectorExtracto::LeeTotales(const TLineaCampos& Linea) {
     using namespace Registro33;
     EntregaMovimiento();
     TTotalesCuenta Totales;
@@ -483,7 +486,7 @@ void TLectorExtracto::LeeTotales(const QString& Linea) {
         ++FFin.RegistrosNoUsados;
 }
 
-void TLectorExtracto::LeeFinFichero(const QString& Linea) {
+void TLectorExtracto::LeeFinFichero(const TLineaCampos& Linea) {
     EntregaMovimiento();
     FHay88 = true;
     qint64 Numero = 0;

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+struct TLineaCampos;
+
 // Lo que va encontrando la lectura de un extracto, en el orden del fichero.
 enum class TSuceso {
     Cuenta,     // empieza una cuenta: Cabecera()
@@ -66,16 +68,16 @@ private:
 
     void LeeHastaSuceso();
     bool TrataLineaUnByte();
-    void TrataLinea(const QString& Linea);
-    void LeeCabecera(const QString& Linea);
-    void LeeMovimiento(const QString& Linea);
+    void TrataLinea(const TLineaCampos& Linea);
+    void LeeCabecera(const TLineaCampos& Linea);
+    void LeeMovimiento(const TLineaCampos& Linea);
     void LeeMovimientoUnByte(QByteArrayView Linea, qint64 Centimos);
     void SumaImporte(qint64 Centimos);
-    void LeeConcepto(const QString& Linea);
+    void LeeConcepto(const TLineaCampos& Linea);
     void LeeConceptoUnByte(QByteArrayView Linea);
-    void LeeEquivalencia(const QString& Linea);
-    void LeeTotales(const QString& Linea);
-    void LeeFinFichero(const QString& Linea);
+    void LeeEquivalencia(const TLineaCampos& Linea);
+    void LeeTotales(const TLineaCampos& Linea);
+    void LeeFinFichero(const TLineaCampos& Linea);
     void EntregaMovimiento();
     void EntregaSinCuenta();
     TMovimientoLeido& EmpiezaMovimiento();

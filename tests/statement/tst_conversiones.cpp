@@ -153,11 +153,46 @@ private slots:
                                << "30/06/15";
         QTest::newRow("sin comprobar") << "991399"
                                        << "99/13/99";
+        // Un carácter de fuera del plano básico se mueve entero, sin partirlo.
+        const QString Cara = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("par en el mes") << "24" + Cara + "106"
+                                       << "06/" + Cara + "1/24";
+        QTest::newRow("par en el año, larga")
+            << Cara + "1231" + Cara << "1" + Cara + "/23/" + Cara + "1";
+        QTest::newRow("par, corta") << "1" + Cara + "3"
+                                    << "31/" + Cara + "/";
     }
     void PasaFecha6a8() {
         QFETCH(QString, campo);
         QFETCH(QString, esperado);
         QCOMPARE(::PasaFecha6a8(campo), esperado);
+    }
+
+    // Las posiciones cuentan caracteres: uno de fuera del plano básico, un par de suplentes
+    // en UTF-16, es uno.
+    void Campo_data() {
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<int>("posicion");
+        QTest::addColumn<int>("longitud");
+        QTest::addColumn<QString>("esperado");
+        const QString Cara = QString::fromUcs4(U"\U0001F600");
+        const QString Largo = QString(70, 'A') + Cara + "XYZ";
+        QTest::newRow("sin pares") << "ABCDEFGH" << 3 << 4 << "CDEF";
+        QTest::newRow("par antes del campo") << "A" + Cara + "CDEF" << 3 << 2 << "CD";
+        QTest::newRow("par al final del campo") << "AB" + Cara + "D" << 2 << 2 << "B" + Cara;
+        QTest::newRow("par al principio") << Cara + "BC" << 1 << 1 << Cara;
+        QTest::newRow("línea corta tras un par") << "AB" + Cara << 3 << 5 << Cara;
+        QTest::newRow("campo fuera de la línea") << "A" + Cara << 3 << 1 << "";
+        QTest::newRow("par tras mucho ASCII") << Largo << 71 << 2 << Cara + "X";
+        QTest::newRow("tras un par, mucho ASCII") << Largo << 72 << 3 << "XYZ";
+        QTest::newRow("suplente suelto") << "A" + QString(QChar(0xD800)) + "BC" << 3 << 2 << "BC";
+    }
+    void Campo() {
+        QFETCH(QString, linea);
+        QFETCH(int, posicion);
+        QFETCH(int, longitud);
+        QFETCH(QString, esperado);
+        QCOMPARE(::Campo(linea, {posicion, longitud}).toString(), esperado);
     }
 
     void ObtenTipoRegistro_data() {

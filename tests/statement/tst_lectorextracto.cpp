@@ -283,6 +283,54 @@ private slots:
         QCOMPARE(L.Codificacion, elegida);
     }
 
+    // En UTF-8, un carácter de fuera del plano básico (dos unidades en UTF-16) ocupa una
+    // posición, como cualquier otro: ni se parte al final de un campo ni corre los siguientes.
+    void CaracteresFueraDelPlanoBasico_data() {
+        QTest::addColumn<QByteArray>("cabecera");
+        QTest::addColumn<QList<QByteArray>>("registros"); // el 22 y los suyos
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("referencia1");
+        QTest::addColumn<QString>("referencia2");
+        QTest::addColumn<QStringList>("conceptos");
+        const QByteArray Cara = "\xF0\x9F\x98\x80";
+        const QString CaraU = QString::fromUcs4(U"\U0001F600");
+        const QByteArray Hasta1 = R22().left(52); // hasta la referencia 1
+        const QByteArray Hasta2 = R22().left(64); // hasta la referencia 2
+        const QByteArray Conceptos = "2301" + QByteArray(37, 'C') + Cara + Ajusta("SEGUNDO", 38);
+        QTest::newRow("al final de la referencia 2")
+            << R11() << QList<QByteArray>{Hasta2 + QByteArray(15, 'B') + Cara} << "COMERCIAL SL"
+            << "REF000000001" << QString(15, 'B') + CaraU << QStringList();
+        QTest::newRow("en la referencia 1")
+            << R11() << QList<QByteArray>{Hasta1 + "REF00000000" + Cara + "RECIBO"}
+            << "COMERCIAL SL"
+            << "REF00000000" + CaraU << "RECIBO" << QStringList();
+        QTest::newRow("al final del primer concepto")
+            << R11() << QList<QByteArray>{R22(), Conceptos} << "COMERCIAL SL"
+            << "REF000000001"
+            << "RECIBO          " << QStringList{QString(37, 'C') + CaraU, "SEGUNDO"};
+        QTest::newRow("en el nombre de la cabecera")
+            << R11().left(51) + QByteArray(25, 'N') + Cara + "   " << QList<QByteArray>{R22()}
+            << QString(25, 'N') + CaraU << "REF000000001"
+            << "RECIBO          " << QStringList();
+    }
+    void CaracteresFueraDelPlanoBasico() {
+        QFETCH(QByteArray, cabecera);
+        QFETCH(QList<QByteArray>, registros);
+        QFETCH(QString, nombre);
+        QFETCH(QString, referencia1);
+        QFETCH(QString, referencia2);
+        QFETCH(QStringList, conceptos);
+        const TLectura L = Lee(Fichero(QList<QByteArray>{cabecera} << registros));
+        QCOMPARE(L.Codificacion, TCodificacion::Utf8);
+        QCOMPARE(L.Cuentas.value(0).Nombre.trimmed(), nombre);
+        QCOMPARE(L.Movimientos.size(), 1);
+        const TMovimiento& M = L.Movimientos[0];
+        QCOMPARE(M.Centimos, 10000);
+        QCOMPARE(M.Referencia1, referencia1);
+        QCOMPARE(M.Referencia2, referencia2);
+        QCOMPARE(M.Conceptos, conceptos);
+    }
+
     // Cada diferencia sola, y nada cuando todo cuadra.
     void Comprobacion_data() {
         QTest::addColumn<QList<QByteArray>>("registros");
