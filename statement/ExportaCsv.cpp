@@ -28,11 +28,12 @@ void TExportaCsv::EmpiezaExtracto() {
 void TExportaCsv::EmpiezaCuenta(const TCabeceraCuenta& Cabecera, const TCuentaPrevia*) {
     FCuenta = Cabecera.CodigoCuenta();
     FDivisa = CodigoDivisa(Cabecera.Divisa);
-    FSaldo = Cabecera.SaldoInicial.value_or(0);
+    FSaldo = Cabecera.SaldoInicial;
 }
 
 void TExportaCsv::EscribeMovimiento(const TMovimiento& M) {
-    FSaldo += M.Importe();
+    if (FSaldo)
+        *FSaldo += M.Importe();
     AgregaCampo(FCuenta);
     AgregaFecha(M.FechaOperacion);
     AgregaFecha(M.FechaValor);
@@ -48,7 +49,10 @@ void TExportaCsv::EscribeMovimiento(const TMovimiento& M) {
     NeutralizaFormula(Desde);
     EntrecomillaDesde(Desde);
     AgregaCampo(FDivisa);
-    AgregaCentimos(FSaldo);
+    if (FSaldo)
+        AgregaCentimos(*FSaldo);
+    else
+        NuevoCampo(); // sin el saldo inicial no se sabe ninguno
     AcabaFila();
     FSalida.VuelcaSiLleno();
 }

@@ -3,6 +3,8 @@
 #include "Exportador.h"
 #include "SalidaTexto.h"
 
+#include <optional>
+
 // CSV en UTF-8 con marca de orden de bytes, comillas como en el RFC 4180 y fin de línea
 // CRLF: una fila de títulos y una por movimiento. Con coma decimal, campos separados por
 // ";" e importes "-1234,56"; con punto, "," y "-1234.56"; sin separador de miles.
@@ -34,6 +36,6 @@ private:
     QChar FSeparadorCampos;
     QString FCuenta;
     QString FDivisa;
-    qint64 FSaldo = 0;
+    std::optional<qint64> FSaldo; // vacío si no se sabe el inicial
     bool FPrimerCampo = true;
 };

@@ -58,7 +58,7 @@ TExportaXlsx::~TExportaXlsx() {
 void TExportaXlsx::EmpiezaCuenta(const TCabeceraCuenta& Cabecera, const TCuentaPrevia* Previa) {
     FCuenta = TextoLimpio(Cabecera.CodigoCuenta());
     FDivisa = TextoLimpio(CodigoDivisa(Cabecera.Divisa));
-    FSaldo = Cabecera.SaldoInicial.value_or(0);
+    FSaldo = Cabecera.SaldoInicial;
     FHoja = nullptr;
     if (!FLibro || !FFallo.isEmpty())
         return;
@@ -80,7 +80,8 @@ void TExportaXlsx::EmpiezaCuenta(const TCabeceraCuenta& Cabecera, const TCuentaP
 }
 
 void TExportaXlsx::EscribeMovimiento(const TMovimiento& M) {
-    FSaldo += M.Importe();
+    if (FSaldo)
+        *FSaldo += M.Importe();
     if (!FHoja)
         return;
     if (FFila + FilasPie >= LXW_ROW_MAX) {
@@ -104,7 +105,8 @@ void TExportaXlsx::EscribeMovimiento(const TMovimiento& M) {
     AgregaConceptos(FLimpio, M.Conceptos);
     Texto(FFila, ColConceptos, FLimpio.Vista());
     Texto(FFila, ColDivisa, FDivisa);
-    Importe(FFila, ColSaldo, FSaldo);
+    if (FSaldo) // sin el saldo inicial no se sabe ninguno
+        Importe(FFila, ColSaldo, *FSaldo);
     ++FFila;
 }
 

@@ -4,6 +4,7 @@
 #include "Exportador.h"
 
 #include <QSet>
+#include <optional>
 #include <string>
 
 struct lxw_workbook;
@@ -56,8 +57,8 @@ private:
     QSet<QString> FNombresHoja; // en minúsculas: la hoja de cálculo no distingue
     QString FCuenta;
     QString FDivisa;
-    qint64 FSaldo = 0;
-    int FFila = 0; // la siguiente que se escribe
+    std::optional<qint64> FSaldo; // vacío si no se sabe el inicial
+    int FFila = 0;                // la siguiente que se escribe
     QList<int> FUltimasFilas;
     QString FFallo;
     TBufferTexto FLimpio; // el texto de cada celda, sin pedir memoria cada vez
