@@ -587,7 +587,7 @@ void TfrmPrincipal::btnImprimirClick() {
 
 // Como imprimir: sin extracto se ofrece abrir uno, y se exporta lo leído entero.
 void TfrmPrincipal::btnExportarClick() {
-    if (!CompruebaFicheroAbierto() || !EsperaFinCarga() || !FExtracto)
+    if (!CompruebaFicheroAbierto() || !EsperaFinCarga(QStringLiteral("exportarlo")) || !FExtracto)
         return;
     TExportaVentana::Exporta(this, *FExtracto);
 }
@@ -731,7 +731,7 @@ void TfrmPrincipal::Imprimir() {
 // Qt no avisa de que falte impresora: sin ninguna, el diálogo ofrece el PDF.
 // Se imprime lo leído entero: si la carga sigue, se espera a que acabe.
 void TfrmPrincipal::ImprimeListado(QTableView* List) {
-    if (!EsperaFinCarga())
+    if (!EsperaFinCarga(QStringLiteral("imprimirlo")))
         return;
     Q_UNUSED(List);
     const TModeloMovimientos* Lista = Modelo();
@@ -843,12 +843,12 @@ bool TfrmPrincipal::EligeFilasImpresas(TDatosListado& Datos, TOpcionesImpresion&
 }
 
 // Espera, a la vista y con Cancelar, a que acabe la carga en curso. Falso si se cancela.
-bool TfrmPrincipal::EsperaFinCarga() {
+bool TfrmPrincipal::EsperaFinCarga(const QString& Para) {
     if (!FCargaActual)
         return true;
-    QProgressDialog Espera(QStringLiteral("Esperando a que acabe la lectura del extracto para "
-                                          "imprimirlo entero..."),
-                           QStringLiteral("Cancelar"), 0, 0, this);
+    QProgressDialog Espera(
+        QStringLiteral("Esperando a que acabe la lectura del extracto para %1 entero...").arg(Para),
+        QStringLiteral("Cancelar"), 0, 0, this);
     Espera.setObjectName(QStringLiteral("dlgEsperaCarga"));
     Espera.setWindowTitle(TituloVentana);
     Espera.setWindowModality(Qt::ApplicationModal);
@@ -971,6 +971,7 @@ bool TfrmPrincipal::CargaFichero(const QString& Nombre) {
 }
 
 void TfrmPrincipal::CambiaExtracto(TExtracto* Nuevo) {
+    lblComoAbrir->hide();
     FOrdenes.clear();
     delete FExtracto;
     FExtracto = Nuevo;
@@ -1240,9 +1241,9 @@ void TfrmPrincipal::CreaComoAbrir() {
     lblComoAbrir->setFont(FuenteEtiqueta());
 }
 
+// La imagen se va al intentar abrir; la pista de cómo abrir, cuando hay un extracto.
 void TfrmPrincipal::OcultaInicio() {
     pnlimage->hide();
-    lblComoAbrir->hide();
 }
 
 QAction* TfrmPrincipal::CreaAccion(const QString& Nombre, const QString& Texto,

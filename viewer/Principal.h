@@ -185,7 +185,7 @@ private:
     void Imprimir();
     void ImprimeListado(QTableView* List);
     bool EligeFilasImpresas(TDatosListado& Datos, TOpcionesImpresion& Opciones);
-    bool EsperaFinCarga();
+    bool EsperaFinCarga(const QString& Para);
     TDatosListado DatosListado() const;
     void MuestraAcerca();
     void MuestraAyuda();

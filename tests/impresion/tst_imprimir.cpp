@@ -399,8 +399,10 @@ private slots:
         bool EsperaVista = false;
         QTimer Mira;
         connect(&Mira, &QTimer::timeout, [&EsperaVista] {
-            auto* Espera = QApplication::activeModalWidget();
-            EsperaVista = EsperaVista || (Espera && Espera->objectName() == "dlgEsperaCarga");
+            auto* Espera = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            EsperaVista = EsperaVista ||
+                          (Espera && Espera->objectName() == "dlgEsperaCarga" &&
+                           Espera->labelText().contains(QStringLiteral("para imprimirlo entero")));
         });
         Mira.start(5);
         RespondeImpresion([this](QPrintDialog* Dialogo) {

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -306,6 +307,27 @@ private slots:
         QVERIFY(!Entra.isAccepted());
     }
 
+    // Si no se abre nada, la ventana sigue diciendo cómo abrir un extracto.
+    void sin_abrir_queda_la_pista_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("cancelado") << QString();
+        QTest::newRow("no existe") << FTemporal.filePath(QStringLiteral("no_existe.n43"));
+    }
+    void sin_abrir_queda_la_pista() {
+        QFETCH(QString, nombre);
+        TMensajeVisto Aviso;
+        if (nombre.isEmpty()) {
+            RespondeAbrir(nombre);
+            QTest::mouseClick(F->btnAbrirFichero, Qt::LeftButton);
+        } else {
+            RespondeMensaje(Aviso, QMessageBox::Ok);
+            F->AbreLineaOrdenes({QStringLiteral("lumbre43"), nombre});
+            QTRY_VERIFY(Aviso.Visto);
+        }
+        QVERIFY(!F->pnlimage->isVisible());
+        QVERIFY(F->lblComoAbrir->isVisible());
+    }
+
     void titulo_e_icono() {
         QCOMPARE(F->windowTitle(), Titulo);
         QVERIFY(!F->windowIcon().isNull());
@@ -520,6 +542,25 @@ private slots:
         QCOMPARE(Columna(F.get(), ColDocumento),
                  QStringList({"0000009999", "0000005678", "0000001234"}));
         QCOMPARE(Columna(F.get(), ColSaldo), QStringList({"13.094,67", "13.220,17", "12.220,17"}));
+    }
+
+    // Exportar durante una carga espera a que acabe, y lo dice; cancelar no exporta nada.
+    void exportar_espera_a_la_carga() {
+        const QString Largo = FTemporal.filePath(QStringLiteral("largo_exportar.n43"));
+        TOpcionesGenerador Opciones;
+        Opciones.Movimientos = 300'000;
+        QVERIFY(EscribeExtracto(Largo, Opciones));
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Largo});
+        QVERIFY(F->CargasSinTerminar() > 0);
+        QString Espera;
+        RespondeModal<QProgressDialog>([&Espera](QProgressDialog* Dialogo) {
+            Espera = Dialogo->labelText();
+            Dialogo->cancel();
+        });
+        QTest::mouseClick(F->btnExportar, Qt::LeftButton);
+        QCOMPARE(Espera, QStringLiteral("Esperando a que acabe la lectura del extracto para "
+                                        "exportarlo entero..."));
+        QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(F.get()), 600000);
     }
 
     // Una carga larga muestra la barra (con nombre para el lector de pantalla) y la
