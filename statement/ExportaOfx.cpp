@@ -76,6 +76,48 @@ QStringView SinCerosDelante(QStringView Texto) {
     return Texto.mid(I);
 }
 
+// Los primeros Longitud caracteres del texto, o uno menos si el corte partiría un par
+// suplente (un carácter fuera del plano básico, como un emoji): nunca medio carácter.
+QStringView SinPartir(QStringView Texto, qsizetype Longitud) {
+    if (Texto.size() <= Longitud)
+        return Texto;
+    if (Longitud > 0 && Texto[Longitud - 1].isHighSurrogate() && Texto[Longitud].isLowSurrogate())
+        --Longitud;
+    return Texto.first(Longitud);
+}
+
+// Los conceptos (desde el de índice Desde) unidos con " | ", en LongitudNota caracteres
+// como mucho. Si no caben todos: tantos enteros como quepan y " | …", o si ni el primero
+// cabe entero, lo que quepa de él y "…"; así se ve que falta algo.
+void AgregaNota(TBufferTexto& Nota, const QStringList& Conceptos, qsizetype Desde) {
+    AgregaConceptos(Nota, Conceptos, Desde);
+    if (Nota.Tamano() <= LongitudNota)
+        return;
+    Nota.Vacia();
+    constexpr std::u16string_view Sigue = u" | …";
+    for (qsizetype I = Desde; I < Conceptos.size(); ++I) {
+        const qsizetype Antes = Nota.Tamano();
+        if (Antes > 0)
+            Nota += " | ";
+        const qsizetype Inicio = Nota.Tamano();
+        AgregaLimpio(Nota, Conceptos[I]);
+        if (Nota.Tamano() == Inicio) {
+            Nota.Corta(Antes); // vacío una vez limpio
+            continue;
+        }
+        if (Nota.Tamano() + qsizetype(Sigue.size()) <= LongitudNota)
+            continue;
+        if (Antes > 0) {
+            Nota.Corta(Antes);
+            Nota += Sigue;
+        } else {
+            Nota.Corta(SinPartir(Nota.Vista(), LongitudNota - 1).size());
+            Nota += u'…';
+        }
+        return;
+    }
+}
+
 // Escapa lo que va desde Desde: "&", "<" y ">" como entidades.
 void EscapaDesde(TBufferTexto& Destino, qsizetype Desde) {
     const QStringView Valor = Destino.Vista().mid(Desde);
@@ -268,7 +310,8 @@ void TExportaOfx::Estado() {
 }
 
 // NAME: el primer concepto (o sin conceptos, la referencia 2), cortado a su largo máximo;
-// MEMO: los demás conceptos, con el primero entero delante si no cupo en NAME.
+// MEMO: los demás conceptos, con el primero entero delante si no cupo en NAME, cortados
+// como dice AgregaNota.
 void TExportaOfx::NombreYNota(const TMovimiento& M) {
     qsizetype Primero = 0;
     FNombre.Vacia();
@@ -282,7 +325,7 @@ void TExportaOfx::NombreYNota(const TMovimiento& M) {
     const bool Cortado = FNombre.Tamano() > LongitudNombre;
     FNota.Vacia();
     if (DeConcepto)
-        AgregaConceptos(FNota, M.Conceptos, Cortado ? Primero - 1 : Primero);
+        AgregaNota(FNota, M.Conceptos, Cortado ? Primero - 1 : Primero);
     if (!FNota.Vacio())
-        Elemento(u"MEMO"sv, FNota.Vista().left(LongitudNota));
+        Elemento(u"MEMO"sv, FNota.Vista());
 }

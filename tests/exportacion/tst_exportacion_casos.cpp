@@ -3,13 +3,16 @@
 // un fichero que cambia entre sus dos lecturas.
 
 #include "Ejecuciones.h"
+#include "ExportaOfx.h"
 #include "Exportacion.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -42,6 +45,31 @@ QByteArray Contenido(const QString& Fichero) {
 
 QJsonValue Nulo() {
     return QJsonValue(QJsonValue::Null);
+}
+
+// El OFX de una cuenta con un solo movimiento, escrito en memoria.
+QByteArray OfxDe(const TMovimiento& Movimiento, TVersionOfx Version) {
+    QBuffer Salida;
+    Salida.open(QIODevice::WriteOnly);
+    {
+        TExportaOfx Ofx(Salida, Version, QDateTime(QDate(2024, 2, 1), QTime(10, 0), Qt::UTC));
+        Ofx.EmpiezaExtracto();
+        Ofx.EmpiezaCuenta(TCabeceraCuenta(), nullptr);
+        Ofx.EscribeMovimiento(Movimiento);
+        Ofx.AcabaCuenta(nullptr);
+        Ofx.AcabaExtracto(TFinExtracto(), TCodificacion::Utf8);
+    }
+    return Salida.data();
+}
+
+// El texto del primer elemento con esa etiqueta de un OFX 2 (XML); nulo si no lo hay.
+QString ElementoOfx2(const QByteArray& Ofx, QStringView Etiqueta) {
+    QXmlStreamReader Xml(Ofx);
+    while (!Xml.atEnd()) {
+        if (Xml.readNext() == QXmlStreamReader::StartElement && Xml.name() == Etiqueta)
+            return Xml.readElementText();
+    }
+    return QString();
 }
 
 } // namespace
@@ -91,6 +119,37 @@ private slots:
             QVERIFY(Filas[Fila][6].isObject()); // el importe sí
             QCOMPARE(Filas[Fila][12], Nulo());
         }
+    }
+    void NotaLarga_data() {
+        QTest::addColumn<QStringList>("conceptos");
+        QTest::addColumn<QString>("nota");
+        QStringList Diez;
+        for (int I = 1; I <= 10; ++I)
+            Diez << QString("CONCEPTO %1 DE TREINTA Y OCHO LETRAS").arg(I, 2, 10, QChar('0'));
+        QTest::newRow("cinco registros 23: los conceptos que caben enteros")
+            << Diez << Diez.mid(0, 6).join(" | ") + " | …";
+        const QStringList Justos =
+            QStringList{"NOMBRE"} + Diez.mid(0, 6) + QStringList{"NUEVE LTR"};
+        QTest::newRow("caben justos: enteros y sin puntos") << Justos << Justos.mid(1).join(" | ");
+        QString Largo;
+        while (Largo.size() < 300)
+            Largo += "PALABRA ";
+        QTest::newRow("ni el primero cabe: cortado, con puntos")
+            << QStringList{"NOMBRE", Largo} << Largo.left(254) + "…";
+        const QString Emoji = QString(253, u'A') + QString::fromUtf8("\xF0\x9F\x98\x80") + "FIN";
+        QTest::newRow("el corte no parte un emoji")
+            << QStringList{"NOMBRE", Emoji} << QString(253, u'A') + "…";
+    }
+    // OFX admite 255 caracteres en MEMO: si los conceptos no caben, van los que caben
+    // enteros y "…" al final, para que se vea que falta algo.
+    void NotaLarga() {
+        QFETCH(QStringList, conceptos);
+        QFETCH(QString, nota);
+        TMovimiento M;
+        M.Conceptos = conceptos;
+        const QString Leida = ElementoOfx2(OfxDe(M, TVersionOfx::Xml211), u"MEMO");
+        QCOMPARE(Leida, nota);
+        QVERIFY(Leida.size() <= 255);
     }
 };
 
