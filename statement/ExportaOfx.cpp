@@ -321,7 +321,7 @@ void TExportaOfx::NombreYNota(const TMovimiento& M) {
     if (!DeConcepto)
         AgregaLimpio(FNombre, M.Referencia2);
     if (!FNombre.Vacio())
-        Elemento(u"NAME"sv, FNombre.Vista().left(LongitudNombre));
+        Elemento(u"NAME"sv, SinPartir(FNombre.Vista(), LongitudNombre));
     const bool Cortado = FNombre.Tamano() > LongitudNombre;
     FNota.Vacia();
     if (DeConcepto)

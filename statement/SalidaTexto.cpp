@@ -94,10 +94,18 @@ void TSalidaTexto::Codifica(const TBufferTexto& Texto) {
         AnadeUtf8(Texto.Vista(), FBytes);
         return;
     }
-    FBytes.resize(static_cast<size_t>(Texto.Tamano()));
+    const size_t Tamano = static_cast<size_t>(Texto.Tamano());
+    FBytes.resize(Tamano);
     const char16_t* Origen = Texto.Vista().utf16();
-    for (size_t I = 0; I < FBytes.size(); ++I)
-        FBytes[I] = Origen[I] < 0x80 ? static_cast<char>(Origen[I]) : ByteWindows1252(Origen[I]);
+    size_t N = 0;
+    for (size_t I = 0; I < Tamano; ++I) {
+        const char16_t C = Origen[I];
+        // Un carácter fuera del plano básico (un emoji) son dos: sale un solo '?'.
+        if (QChar::isHighSurrogate(C) && I + 1 < Tamano && QChar::isLowSurrogate(Origen[I + 1]))
+            ++I;
+        FBytes[N++] = C < 0x80 ? static_cast<char>(C) : ByteWindows1252(C);
+    }
+    FBytes.resize(N);
 }
 
 // Pide al sistema que vaya llevando al disco lo escrito en un fichero, sin esperarlo: así

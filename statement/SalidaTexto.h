@@ -10,10 +10,11 @@
 #include <thread>
 
 // Texto que se escribe en un dispositivo a trozos grandes, en UTF-8 o en Windows-1252
-// (lo que no cabe en Windows-1252 sale como '?'). Recuerda si alguna escritura falló.
-// Cuando el texto es largo, cada trozo lleno lo codifica y lo escribe un hilo propio
-// mientras se compone el siguiente; Vuelca espera a que todo esté escrito. Sus dos textos
-// crecen según hace falta: un texto corto no pide la memoria de un trozo entero.
+// (cada carácter que no cabe en Windows-1252, también uno fuera del plano básico como un
+// emoji, sale como un '?'). Recuerda si alguna escritura falló. Cuando el texto es largo,
+// cada trozo lleno lo codifica y lo escribe un hilo propio mientras se compone el
+// siguiente; Vuelca espera a que todo esté escrito. Sus dos textos crecen según hace
+// falta: un texto corto no pide la memoria de un trozo entero.
 class TSalidaTexto {
 public:
     enum class TJuego { Utf8, Windows1252 };

@@ -72,6 +72,18 @@ QString ElementoOfx2(const QByteArray& Ofx, QStringView Etiqueta) {
     return QString();
 }
 
+// Los bytes del valor del primer elemento con esa etiqueta, tal como están en el fichero.
+QByteArray BytesDeElemento(const QByteArray& Ofx, const QByteArray& Etiqueta) {
+    const qsizetype Desde = Ofx.indexOf("<" + Etiqueta + ">");
+    if (Desde < 0)
+        return QByteArray();
+    const qsizetype Inicio = Desde + Etiqueta.size() + 2;
+    qsizetype Fin = Inicio;
+    while (Fin < Ofx.size() && Ofx[Fin] != '<' && Ofx[Fin] != '\r' && Ofx[Fin] != '\n')
+        ++Fin;
+    return Ofx.mid(Inicio, Fin - Inicio);
+}
+
 } // namespace
 
 class TPruebaExportacionCasos : public QObject {
@@ -150,6 +162,35 @@ private slots:
         const QString Leida = ElementoOfx2(OfxDe(M, TVersionOfx::Xml211), u"MEMO");
         QCOMPARE(Leida, nota);
         QVERIFY(Leida.size() <= 255);
+    }
+    void NombreConEmoji_data() {
+        QTest::addColumn<bool>("ofx1");
+        QTest::addColumn<QString>("concepto");
+        QTest::addColumn<QByteArray>("nombre");
+        const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString EnElCorte = QString(31, u'A') + Emoji + "B";
+        QTest::newRow("OFX 2: el corte no parte el emoji")
+            << false << EnElCorte << QByteArray(31, 'A');
+        QTest::newRow("OFX 1: el corte no parte el emoji")
+            << true << EnElCorte << QByteArray(31, 'A');
+        QTest::newRow("OFX 2: el emoji entero")
+            << false << "CAFÉ " + Emoji + " FIN" << QByteArray("CAF\xC3\x89 \xF0\x9F\x98\x80 FIN");
+        QTest::newRow("OFX 1: un '?' por carácter que no cabe")
+            << true << QString::fromUtf8("CAFÉ \u2615 ") + Emoji + " FIN"
+            << QByteArray("CAF\xC9 ? ? FIN");
+    }
+    // NAME tiene 32 caracteres como mucho: el corte nunca deja medio emoji (que saldría
+    // como un carácter de sustitución), y en OFX 1 un emoji es un solo "?".
+    void NombreConEmoji() {
+        QFETCH(bool, ofx1);
+        QFETCH(QString, concepto);
+        QFETCH(QByteArray, nombre);
+        TMovimiento M;
+        M.Conceptos = {concepto};
+        const QByteArray Ofx = OfxDe(M, ofx1 ? TVersionOfx::Sgml102 : TVersionOfx::Xml211);
+        QCOMPARE(BytesDeElemento(Ofx, "NAME"), nombre);
+        if (!ofx1 && concepto.size() > 32)
+            QCOMPARE(ElementoOfx2(Ofx, u"MEMO"), concepto);
     }
 };
 
