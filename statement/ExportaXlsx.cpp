@@ -131,7 +131,7 @@ void TExportaXlsx::AcabaExtracto(const TFinExtracto& Fin, TCodificacion) {
 }
 
 // El número de la cuenta, sin los caracteres que una hoja no admite en su nombre y
-// distinto de los de las hojas anteriores.
+// distinto de los de las hojas anteriores y de "History", que Excel se reserva.
 QString TExportaXlsx::NombreHoja(const TCabeceraCuenta& Cabecera) {
     QString Base = TextoLimpio(Cabecera.Cuenta);
     for (QChar& C : Base) {
@@ -142,7 +142,11 @@ QString TExportaXlsx::NombreHoja(const TCabeceraCuenta& Cabecera) {
     if (Base.isEmpty())
         Base = QStringLiteral("Cuenta");
     QString Nombre = Base;
-    for (int N = 2; FNombresHoja.contains(Nombre.toLower()); ++N) {
+    const auto Ocupado = [this](const QString& Nombre) {
+        const QString Minusculas = Nombre.toLower();
+        return Minusculas == QLatin1String("history") || FNombresHoja.contains(Minusculas);
+    };
+    for (int N = 2; Ocupado(Nombre); ++N) {
         const QString Sufijo = QStringLiteral(" (%1)").arg(N);
         Nombre = Base.left(LXW_SHEETNAME_MAX - Sufijo.size()) + Sufijo;
     }

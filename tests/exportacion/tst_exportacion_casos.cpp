@@ -4,6 +4,7 @@
 
 #include "Ejecuciones.h"
 #include "ExportaOfx.h"
+#include "ExportaXlsx.h"
 #include "Exportacion.h"
 
 #include <QBuffer>
@@ -191,6 +192,37 @@ private slots:
         QCOMPARE(BytesDeElemento(Ofx, "NAME"), nombre);
         if (!ofx1 && concepto.size() > 32)
             QCOMPARE(ElementoOfx2(Ofx, u"MEMO"), concepto);
+    }
+    void HojaReservada_data() {
+        QTest::addColumn<QStringList>("cuentas");
+        QTest::addColumn<QStringList>("hojas");
+        QTest::newRow("History") << QStringList{"History"} << QStringList{"History (2)"};
+        QTest::newRow("en mayúsculas, dos veces")
+            << QStringList{"HISTORY", "history"} << QStringList{"HISTORY (2)", "history (3)"};
+        QTest::newRow("otra cuenta") << QStringList{"0123456789"} << QStringList{"0123456789"};
+    }
+    // Excel se reserva el nombre de hoja "History": una cuenta con ese número se llama como
+    // una hoja repetida.
+    void HojaReservada() {
+        QFETCH(QStringList, cuentas);
+        QFETCH(QStringList, hojas);
+        const QString Libro = FCarpeta.filePath("reservada.xlsx");
+        {
+            TExportaXlsx Xlsx(Libro);
+            for (const QString& Cuenta : cuentas) {
+                TCabeceraCuenta Cabecera;
+                Cabecera.Cuenta = Cuenta;
+                Xlsx.EmpiezaCuenta(Cabecera, nullptr);
+                Xlsx.AcabaCuenta(nullptr);
+            }
+            Xlsx.AcabaExtracto(TFinExtracto(), TCodificacion::Utf8);
+            QCOMPARE(Xlsx.Fallo(), QString());
+        }
+        QString Error;
+        QStringList Leidas;
+        for (const QJsonValue& Hoja : LeeAjeno({"xlsx", Libro}, &Error)["hojas"].toArray())
+            Leidas << Hoja["nombre"].toString();
+        QCOMPARE(Leidas, hojas);
     }
 };
 
