@@ -2,9 +2,16 @@
 
 #include "ModeloMovimientos.h"
 
+#include <QFile>
+
 QString DescribeFalloCabecera(TFalloCabecera Fallo, const QString& NombreFichero) {
     switch (Fallo) {
     case TFalloCabecera::NoSePuedeLeer:
+        // Qt cambia por "�" cada byte de un nombre que no es UTF-8: así no se encuentra.
+        if (NombreFichero.contains(QChar::ReplacementCharacter) && !QFile::exists(NombreFichero))
+            return QStringLiteral("No se puede leer el fichero \"%1\": su nombre no es UTF-8 "
+                                  "válido. Cámbielo de nombre para abrirlo.")
+                .arg(NombreFichero);
         return QStringLiteral("No se puede leer el fichero \"%1\": no existe, no es un fichero "
                               "normal o no tiene permiso de lectura.")
             .arg(NombreFichero);

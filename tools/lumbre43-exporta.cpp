@@ -6,6 +6,7 @@
 // totales no cuadran (cada diferencia, una línea en la salida de errores); 5 el destino no
 // se pudo escribir (no queda nada a medias).
 
+#include "ArgumentosUtf8.h"
 #include "Conversiones.h"
 #include "Exportacion.h"
 #include "Recuentos.h"
@@ -106,6 +107,10 @@ int main(int argc, char* argv[]) {
     InstalaTraduccionQt(TraduccionQt);
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRE_VERSION));
     LeeConfiguracionRegional();
+    if (const QString NoUtf8 = ArgumentoNoUtf8(argc, argv); !NoUtf8.isEmpty()) {
+        Escribe(AvisoArgumentoNoUtf8(NoUtf8));
+        return UsoIncorrecto;
+    }
     TPeticionExportacion Peticion;
     if (!LeeOpciones(Aplicacion, Peticion))
         return UsoIncorrecto;

@@ -5,6 +5,7 @@
 // totales no cuadran (cada diferencia, una línea en la salida de errores); 5 el listado no
 // se pudo escribir entero (disco lleno, salida cerrada).
 
+#include "ArgumentosUtf8.h"
 #include "Codificacion.h"
 #include "Conversiones.h"
 #include "Extracto.h"
@@ -176,6 +177,10 @@ int main(int argc, char* argv[]) {
     QTranslator TraduccionQt; // la ayuda de las opciones, en el idioma del usuario
     InstalaTraduccionQt(TraduccionQt);
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRE_VERSION));
+    if (const QString NoUtf8 = ArgumentoNoUtf8(argc, argv); !NoUtf8.isEmpty()) {
+        Escribe(stderr, AvisoArgumentoNoUtf8(NoUtf8) + QLatin1Char('\n'));
+        return UsoIncorrecto;
+    }
     TOpciones Opciones;
     if (!LeeOpciones(Aplicacion, Opciones))
         return UsoIncorrecto;

@@ -617,6 +617,17 @@ private slots:
         QVERIFY(FocoEnLista());
     }
 
+    // Un nombre que no es UTF-8 llega con "�" en lugar de sus bytes: el aviso lo dice.
+    void nombreNoUtf8() {
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        F->AbreLineaOrdenes({QStringLiteral("lumbre43"),
+                             FTemporal.filePath(QStringLiteral("extracto_\uFFFD.n43"))});
+        QTRY_VERIFY(Aviso.Visto);
+        QVERIFY2(Aviso.Texto.contains(QStringLiteral("su nombre no es UTF-8 válido")),
+                 qPrintable(Aviso.Texto));
+    }
+
     // Lo que trae el fichero sale tal cual en el aviso, sin pintarse como HTML.
     void avisoEnTextoLlano() {
         QFile Basico(Fixture("basico.n43"));
