@@ -1,6 +1,7 @@
 #include "RecorridoExportacion.h"
 
 #include "LecturaAdelantada.h"
+#include "TextosExportacion.h"
 
 TPrimeraLectura LeePrimeraLectura(TLectorExtracto& Lector) {
     TPrimeraLectura Lectura;
@@ -17,6 +18,28 @@ TPrimeraLectura LeePrimeraLectura(TLectorExtracto& Lector) {
 }
 
 namespace {
+
+bool MismosTotales(const std::optional<TTotalesCuenta>& A, const std::optional<TTotalesCuenta>& B) {
+    if (!A || !B)
+        return !A && !B;
+    return A->ApuntesDebe == B->ApuntesDebe && A->TotalDebe == B->TotalDebe &&
+           A->ApuntesHaber == B->ApuntesHaber && A->TotalHaber == B->TotalHaber &&
+           A->SaldoFinal == B->SaldoFinal;
+}
+
+// Las cifras de la cuenta son las mismas en las dos lecturas: movimientos, sumas del debe
+// y del haber, saldos y totales del registro 33. Un formato que pone delante las de la
+// primera no debe contradecirse con lo que escribe de la segunda.
+bool MismasCifras(const TCuentaLeida& Previa, const TCuentaLeida& Leida) {
+    const TSumasCuenta& A = Previa.Sumas;
+    const TSumasCuenta& B = Leida.Sumas;
+    return Previa.NumMovimientos == Leida.NumMovimientos && A.ApuntesDebe == B.ApuntesDebe &&
+           A.TotalDebe == B.TotalDebe && A.ApuntesHaber == B.ApuntesHaber &&
+           A.TotalHaber == B.TotalHaber &&
+           Previa.Cabecera.SaldoInicial == Leida.Cabecera.SaldoInicial &&
+           MismosTotales(Previa.Totales, Leida.Totales) &&
+           SaldoFinalCuenta(Previa) == SaldoFinalCuenta(Leida);
+}
 
 class TEnvio {
 public:
@@ -38,7 +61,7 @@ public:
         if (FPrevia && Leida && FCuentas <= FPrevia->Cuentas.size()) {
             const TCuentaPrevia& Previa = FPrevia->Cuentas[FCuentas - 1];
             FResultado.CoincideConPrevia = FResultado.CoincideConPrevia && Previa.Acabada &&
-                                           Previa.Leida.NumMovimientos == Leida->NumMovimientos;
+                                           MismasCifras(Previa.Leida, *Leida);
         }
         if (Leida)
             FResultado.Diferencias << Leida->Diferencias;

@@ -16,8 +16,10 @@ struct TPrimeraLectura {
 TPrimeraLectura LeePrimeraLectura(TLectorExtracto& Lector);
 
 struct TEnvioExtracto {
-    bool CoincideConPrevia = true; // falso: el fichero cambió desde la primera lectura
-    QStringList Diferencias;       // las de todas las cuentas y las del fichero
+    // Falso: el fichero cambió desde la primera lectura (otras cuentas, otros movimientos u
+    // otras cifras de alguna).
+    bool CoincideConPrevia = true;
+    QStringList Diferencias; // las de todas las cuentas y las del fichero
 };
 
 // Lleva al exportador lo que da el lector, que acaba de dar su primera cuenta, hasta el

@@ -6,6 +6,7 @@
 #include "ExportaOfx.h"
 #include "ExportaXlsx.h"
 #include "Exportacion.h"
+#include "RecorridoExportacion.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,6 +27,21 @@ QString R11(const QString& Cuenta = "0123456789", const QString& Saldo = "000000
 QString R22(char Clave = '1', const QString& Importe = "00000000012550") {
     return QString("22    041824010524010602123%1%2").arg(QChar(Clave), Importe) +
            "0000001234REF000000001" + QString("REFERENCIA DOS").leftJustified(16);
+}
+
+QString R33(const QString& Cuenta, int ApuntesDebe, qint64 Debe, int ApuntesHaber, qint64 Haber,
+            qint64 Saldo) {
+    const auto Cifras = [](qint64 Valor, int Ancho) {
+        return QString::number(Valor).rightJustified(Ancho, u'0');
+    };
+    return "3321000418" + Cuenta + Cifras(ApuntesDebe, 5) + Cifras(Debe, 14) +
+           Cifras(ApuntesHaber, 5) + Cifras(Haber, 14) + (Saldo < 0 ? "1" : "2") +
+           Cifras(qAbs(Saldo), 14) + "978    ";
+}
+
+QString R88(int Registros) {
+    return "88" + QString(18, u'9') + QString::number(Registros).rightJustified(6, u'0') +
+           QString(54, u' ');
 }
 
 QByteArray Extracto(const QStringList& Registros) {
@@ -83,6 +99,20 @@ QByteArray BytesDeElemento(const QByteArray& Ofx, const QByteArray& Etiqueta) {
     while (Fin < Ofx.size() && Ofx[Fin] != '<' && Ofx[Fin] != '\r' && Ofx[Fin] != '\n')
         ++Fin;
     return Ofx.mid(Inicio, Fin - Inicio);
+}
+
+// Exporta Segunda con lo que la primera lectura supo de Primera, como si el fichero
+// hubiera cambiado entre las dos lecturas.
+TEnvioExtracto EnviaTrasCambio(const QByteArray& Primera, const QByteArray& Segunda,
+                               TExportador& Exportador) {
+    TLectorExtracto PrimeraLectura;
+    PrimeraLectura.AbreBytes(Primera);
+    const TPrimeraLectura Previa = LeePrimeraLectura(PrimeraLectura);
+    TLectorExtracto Lector;
+    Lector.AbreBytes(Segunda);
+    if (Lector.Siguiente() != TSuceso::Cuenta)
+        qFatal("la segunda lectura no empieza por una cuenta");
+    return EnviaExtracto(Lector, Exportador, &Previa);
 }
 
 } // namespace
@@ -223,6 +253,48 @@ private slots:
         for (const QJsonValue& Hoja : LeeAjeno({"xlsx", Libro}, &Error)["hojas"].toArray())
             Leidas << Hoja["nombre"].toString();
         QCOMPARE(Leidas, hojas);
+    }
+    void CambioEntreLecturas_data() {
+        QTest::addColumn<QStringList>("segunda");
+        QTest::addColumn<bool>("coincide");
+        const QString Cuenta = "0123456789";
+        const qint64 Inicial = 1234567;
+        QTest::newRow("el mismo") << QStringList{R11(), R22('1'), R22('2', "00000000100000"),
+                                                 R33(Cuenta, 1, 12550, 1, 100000, 1322017), R88(5)}
+                                  << true;
+        QTest::newRow("otro importe, los mismos apuntes")
+            << QStringList{R11(), R22('1', "00000000012551"), R22('2', "00000000100000"),
+                           R33(Cuenta, 1, 12551, 1, 100000, Inicial - 12551 + 100000), R88(5)}
+            << false;
+        QTest::newRow("otro saldo final")
+            << QStringList{R11(), R22('1'), R22('2', "00000000100000"),
+                           R33(Cuenta, 1, 12550, 1, 100000, 1322018), R88(5)}
+            << false;
+        QTest::newRow("otro saldo inicial")
+            << QStringList{R11(Cuenta, "00000001234568"), R22('1'), R22('2', "00000000100000"),
+                           R33(Cuenta, 1, 12550, 1, 100000, 1322017), R88(5)}
+            << false;
+        QTest::newRow("un movimiento más") << QStringList{R11(),
+                                                          R22('1'),
+                                                          R22('2', "00000000100000"),
+                                                          R22('1'),
+                                                          R33(Cuenta, 1, 12550, 1, 100000, 1322017),
+                                                          R88(6)}
+                                           << false;
+    }
+    // Un fichero que cambia entre la primera lectura (la de las cifras que XLSX pone
+    // delante) y la segunda se nota aunque tenga los mismos movimientos: también cuentan
+    // sus importes, sus totales y sus saldos.
+    void CambioEntreLecturas() {
+        QFETCH(QStringList, segunda);
+        QFETCH(bool, coincide);
+        const QByteArray Primera =
+            Extracto({R11(), R22('1'), R22('2', "00000000100000"),
+                      R33("0123456789", 1, 12550, 1, 100000, 1322017), R88(5)});
+        QBuffer Salida;
+        Salida.open(QIODevice::WriteOnly);
+        TExportaOfx Ofx(Salida, TVersionOfx::Xml211);
+        QCOMPARE(EnviaTrasCambio(Primera, Extracto(segunda), Ofx).CoincideConPrevia, coincide);
     }
 };
 
