@@ -38,12 +38,15 @@ QString CarpetaInicial() {
     return QDir::homePath();
 }
 
+// Un ancho fuera de razón (el fichero de configuración se puede tocar a mano) deja los de
+// diseño: si no, volvería en cada arranque.
 QList<int> AnchosColumnas() {
+    constexpr int AnchoMaximo = 3000;
     QList<int> Anchos;
     for (const QVariant& Ancho : Configuracion().value(ClaveAnchos).toList()) {
         bool Bien = false;
         const int Valor = Ancho.toInt(&Bien);
-        if (!Bien || Valor <= 0)
+        if (!Bien || Valor <= 0 || Valor > AnchoMaximo)
             return {};
         Anchos << Valor;
     }

@@ -9,6 +9,7 @@
 #include "Modales.h"
 #include "ModeloMovimientos.h"
 #include "PanelDetalle.h"
+#include "Preferencias.h"
 #include "Principal.h"
 
 #include <QPushButton>
@@ -356,6 +357,16 @@ private slots:
         QCOMPARE(F->lvEuros->horizontalHeader()->sectionSize(ColDocumento), Diseno + 37);
         QVERIFY(!F->isMaximized());
         QTRY_COMPARE(F->size(), QSize(1000, 600));
+    }
+
+    // Unos anchos absurdos en la configuración no vuelven: quedan los de diseño.
+    void anchos_absurdos_no_vuelven() {
+        const int Diseno = F->lvEuros->horizontalHeader()->sectionSize(ColDocumento);
+        F.reset();
+        Preferencias::GuardaAnchosColumnas(QList<int>(12, 1'048'575));
+        F = NuevaVentana();
+        QVERIFY(F);
+        QCOMPARE(F->lvEuros->horizontalHeader()->sectionSize(ColDocumento), Diseno);
     }
 
     // Todas las palabras, sin mayúsculas ni acentos, en las columnas y los conceptos.
