@@ -67,6 +67,11 @@ bool TDestinoExportacion::Confirma() {
     return false;
 }
 
+QString TDestinoExportacion::Nombre() const {
+    return EsSalidaEstandar(FNombre) ? QStringLiteral("la salida estándar")
+                                     : QStringLiteral("\"%1\"").arg(FNombre);
+}
+
 void TDestinoExportacion::Descarta() {
     if (FFichero)
         FFichero->cancelWriting();

@@ -23,8 +23,13 @@ public:
     QIODevice& Dispositivo();
     // Pone el fichero en su sitio. Falso si no se pudo escribir entero.
     bool Confirma();
-    // Deja todo como estaba antes de abrir.
+    // Deja todo como estaba antes de abrir; lo ya escrito en la salida estándar, un
+    // dispositivo o una tubería no se puede retirar.
     void Descarta();
+    // Se escribe directamente, sin fichero al lado: la salida estándar o uno especial.
+    bool EsDirecto() const { return FDirecto != nullptr; }
+    // "la salida estándar" o el nombre entre comillas, para los mensajes.
+    QString Nombre() const;
     const QString& Error() const { return FError; }
 
 private:

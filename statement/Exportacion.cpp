@@ -126,6 +126,8 @@ TEscrito EscribeLibro(const TPeticionExportacion& P, TLectorExtracto& Lector,
         Escrito.Fallo = Exportador.Fallo(); // el libro ya está cerrado
         UltimasFilas = Exportador.UltimasFilas();
     }
+    if (!Escrito.Envio.CoincideConPrevia)
+        return Escrito; // el libro no vale: no se copia
     if (Escrito.Fallo.isEmpty() && !LibroCompleto(Libro.fileName(), UltimasFilas))
         Escrito.Fallo = QStringLiteral("el libro ha quedado incompleto; puede que no quede sitio "
                                        "para sus ficheros temporales");
@@ -182,6 +184,13 @@ TResultadoExportacion Exporta(const TPeticionExportacion& P, const TPrimeraLectu
     }
     if (!Escrito.Envio.CoincideConPrevia) {
         Destino.Descarta();
+        // Un OFX que sale directamente ya ha enviado su principio: queda sin cerrar.
+        if (EsOfx(P.Formato) && Destino.EsDirecto())
+            return Resultado(TEstadoExportacion::Detenida,
+                             QStringLiteral("El fichero \"%1\" ha cambiado mientras se "
+                                            "exportaba: lo ya enviado a %2 es un OFX incompleto, "
+                                            "sin su final, y no vale como extracto.")
+                                 .arg(P.Fichero, Destino.Nombre()));
         return Resultado(TEstadoExportacion::Detenida,
                          QStringLiteral("El fichero \"%1\" ha cambiado mientras se exportaba: no "
                                         "se ha escrito nada.")

@@ -22,6 +22,7 @@ enum class TEstadoExportacion {
     Entera = 0,        // leído entero y exportado
     NoLegible = 2,     // el fichero no se puede leer o no es un extracto: nada escrito
     Detenida = 3,      // la lectura se detuvo: CSV y JSON lo dicen; OFX y XLSX, nada escrito
+                       // (o el fichero cambió: OFX directo, sin cerrar)
     Descuadrada = 4,   // exportado entero, pero sus totales no cuadran
     DestinoFallido = 5 // no se pudo escribir el destino: nada escrito, el anterior igual
 };

@@ -41,6 +41,10 @@ bool MismasCifras(const TCuentaLeida& Previa, const TCuentaLeida& Leida) {
            SaldoFinalCuenta(Previa) == SaldoFinalCuenta(Leida);
 }
 
+// Lleva cada suceso al exportador mientras lo leído coincida con la primera lectura; en
+// cuanto difiere no le lleva nada más, tampoco el final: un formato que se escribe
+// directamente en su destino (OFX en la salida estándar) queda sin cerrar, y ningún
+// programa lo toma por un extracto entero.
 class TEnvio {
 public:
     TEnvio(TExportador& Exportador, const TPrimeraLectura* Previa)
@@ -55,7 +59,12 @@ public:
         }
         ++FCuentas;
         FAbierta = true;
-        FExportador.EmpiezaCuenta(Cabecera, Previa);
+        if (FResultado.CoincideConPrevia)
+            FExportador.EmpiezaCuenta(Cabecera, Previa);
+    }
+    void EscribeMovimiento(const TMovimiento& Movimiento) {
+        if (FResultado.CoincideConPrevia)
+            FExportador.EscribeMovimiento(Movimiento);
     }
     void AcabaCuenta(const TCuentaLeida* Leida) {
         if (FPrevia && Leida && FCuentas <= FPrevia->Cuentas.size()) {
@@ -66,17 +75,19 @@ public:
         if (Leida)
             FResultado.Diferencias << Leida->Diferencias;
         FAbierta = false;
-        FExportador.AcabaCuenta(Leida);
+        if (FResultado.CoincideConPrevia)
+            FExportador.AcabaCuenta(Leida);
     }
     TEnvioExtracto Acaba(const TFinExtracto& Fin, TCodificacion Codificacion) {
         if (FAbierta)
             AcabaCuenta(nullptr);
-        FExportador.AcabaExtracto(Fin, Codificacion);
         if (FPrevia)
             FResultado.CoincideConPrevia = FResultado.CoincideConPrevia &&
                                            FCuentas == FPrevia->Cuentas.size() &&
                                            Fin.Error.Hay == FPrevia->Fin.Error.Hay &&
                                            Fin.Error.Linea == FPrevia->Fin.Error.Linea;
+        if (FResultado.CoincideConPrevia)
+            FExportador.AcabaExtracto(Fin, Codificacion);
         FResultado.Diferencias << Fin.Diferencias;
         return FResultado;
     }
@@ -102,7 +113,7 @@ TEnvioExtracto EnviaExtracto(TLectorExtracto& LectorFichero, TExportador& Export
         if (Suceso == TSuceso::Cuenta)
             Envio.EmpiezaCuenta(Lector.Cabecera());
         else if (Suceso == TSuceso::Movimiento)
-            Exportador.EscribeMovimiento(Lector.Movimiento());
+            Envio.EscribeMovimiento(Lector.Movimiento());
         else
             Envio.AcabaCuenta(&Lector.CuentaLeida());
     }

@@ -23,6 +23,8 @@ struct TEnvioExtracto {
 };
 
 // Lleva al exportador lo que da el lector, que acaba de dar su primera cuenta, hasta el
-// final del fichero, sin guardar los movimientos. Con Previa, cada cuenta va con la suya.
+// final del fichero, sin guardar los movimientos. Con Previa, cada cuenta va con la suya;
+// si lo leído deja de coincidir con ella, el exportador no recibe nada más (ni el final:
+// lo que haya escrito queda sin cerrar).
 TEnvioExtracto EnviaExtracto(TLectorExtracto& Lector, TExportador& Exportador,
                              const TPrimeraLectura* Previa = nullptr);

@@ -6,15 +6,21 @@
 #include "ExportaOfx.h"
 #include "ExportaXlsx.h"
 #include "Exportacion.h"
+#include "GeneradorExtractos.h"
 #include "RecorridoExportacion.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +119,25 @@ TEnvioExtracto EnviaTrasCambio(const QByteArray& Primera, const QByteArray& Segu
     if (Lector.Siguiente() != TSuceso::Cuenta)
         qFatal("la segunda lectura no empieza por una cuenta");
     return EnviaExtracto(Lector, Exportador, &Previa);
+}
+
+// Dónde espera el proceso dentro del sistema ("wait_for_partner": a que alguien abra
+// la otra punta de una tubería).
+QByteArray EsperaDe(qint64 Proceso) {
+    QFile Espera(QString("/proc/%1/wchan").arg(Proceso));
+    return Espera.open(QIODevice::ReadOnly) ? Espera.readAll().trimmed() : QByteArray();
+}
+
+// Todo lo que llega por la tubería hasta que quien escribe la cierra.
+QByteArray LeeTuberia(const QString& Tuberia) {
+    const int Descriptor = ::open(QFile::encodeName(Tuberia).constData(), O_RDONLY);
+    QByteArray Leido;
+    char Trozo[65536];
+    for (ssize_t N; Descriptor >= 0 && (N = ::read(Descriptor, Trozo, sizeof Trozo)) > 0;)
+        Leido.append(Trozo, N);
+    if (Descriptor >= 0)
+        ::close(Descriptor);
+    return Leido;
 }
 
 } // namespace
@@ -293,8 +318,68 @@ private slots:
                       R33("0123456789", 1, 12550, 1, 100000, 1322017), R88(5)});
         QBuffer Salida;
         Salida.open(QIODevice::WriteOnly);
-        TExportaOfx Ofx(Salida, TVersionOfx::Xml211);
-        QCOMPARE(EnviaTrasCambio(Primera, Extracto(segunda), Ofx).CoincideConPrevia, coincide);
+        bool Coincide = false;
+        {
+            TExportaOfx Ofx(Salida, TVersionOfx::Xml211);
+            Coincide = EnviaTrasCambio(Primera, Extracto(segunda), Ofx).CoincideConPrevia;
+        }
+        QCOMPARE(Coincide, coincide);
+        // Si no coincide, el OFX queda sin cerrar: ningún programa lo toma por entero.
+        QVERIFY(Salida.data().contains("<BANKMSGSRSV1>"));
+        QCOMPARE(Salida.data().contains("</OFX>"), coincide);
+    }
+    void CambioConDestinoDirecto_data() {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("ofx") << "ofx"
+                             << "lo ya enviado a";
+        QTest::newRow("ofx1") << "ofx1"
+                              << "lo ya enviado a";
+        QTest::newRow("xlsx") << "xlsx"
+                              << "no se ha escrito nada";
+    }
+    // El fichero cambia entre la primera lectura y la segunda, mientras la exportación
+    // espera a que alguien lea la tubería de destino. El OFX que ya salía queda sin cerrar
+    // (ningún programa lo toma por entero) y el mensaje dice que lo enviado está
+    // incompleto; el libro XLSX, que se escribe antes aparte, no se envía.
+    void CambioConDestinoDirecto() {
+        QFETCH(QString, formato);
+        QFETCH(QString, mensaje);
+        QTemporaryDir Carpeta;
+        const QString Fichero = Carpeta.filePath("cambia.n43");
+        QVERIFY(EscribeExtracto(Fichero, {6000, 2000, 43, false, true}));
+        const QString Tuberia = Carpeta.filePath("tuberia");
+        QCOMPARE(mkfifo(QFile::encodeName(Tuberia).constData(), 0600), 0);
+        QProcess Exportacion;
+        QProcessEnvironment Entorno = QProcessEnvironment::systemEnvironment();
+        Entorno.insert("LC_ALL", "es_ES.UTF-8");
+        Exportacion.setProcessEnvironment(Entorno);
+        Exportacion.start(EXPORTA, {"--formato", formato, Fichero, Tuberia});
+        QVERIFY(Exportacion.waitForStarted());
+        const auto Acaba = qScopeGuard([&Exportacion] {
+            Exportacion.kill();
+            Exportacion.waitForFinished();
+        });
+        // Acabada la primera lectura, la segunda empieza y espera a que se lea la tubería.
+        QTRY_COMPARE_WITH_TIMEOUT(EsperaDe(Exportacion.processId()), "wait_for_partner", 30000);
+        QFile Extracto(Fichero);
+        QVERIFY(Extracto.open(QIODevice::ReadWrite));
+        const qint64 Ultimo = Extracto.readAll().lastIndexOf("\r\n22") + 2;
+        QVERIFY(Ultimo > 512 * 1024);                                // lejos de lo que ya ha leído
+        QVERIFY(Extracto.seek(Ultimo) && Extracto.write("99") == 2); // ya no es un movimiento
+        Extracto.close();
+        const QByteArray Leido = LeeTuberia(Tuberia);
+        QVERIFY(Exportacion.waitForFinished(60000));
+        const QString Errores = QString::fromUtf8(Exportacion.readAllStandardError());
+        QCOMPARE(Exportacion.exitCode(), 3);
+        QVERIFY2(Errores.contains("ha cambiado mientras se exportaba: " + mensaje),
+                 qPrintable(Errores));
+        if (formato == "xlsx") {
+            QCOMPARE(Leido, QByteArray());
+            return;
+        }
+        QVERIFY(Leido.contains("<BANKMSGSRSV1>"));
+        QVERIFY(!Leido.contains("</OFX>"));
     }
 };
 
