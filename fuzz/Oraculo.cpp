@@ -38,3 +38,10 @@ void Exige(bool Condicion, const char* Que) {
     std::fprintf(stderr, "Falla: %s\n", Que);
     std::abort();
 }
+
+qsizetype Caracteres(QStringView Texto) {
+    qsizetype Cuantos = Texto.size();
+    for (qsizetype I = 1; I < Texto.size(); ++I)
+        Cuantos -= Texto[I - 1].isHighSurrogate() && Texto[I].isLowSurrogate();
+    return Cuantos;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QStringView>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,6 +15,9 @@ QList<QByteArrayView> LineasEsperadas(const uint8_t* Datos, size_t Tamano);
 
 // Tipo de registro por sus dos primeros bytes si son cifras; -1 si no.
 int TipoEsperado(QByteArrayView Linea);
+
+// Caracteres de un texto: un par de suplentes UTF-16 es uno solo.
+qsizetype Caracteres(QStringView Texto);
 
 // Detiene el fuzzer con el mensaje si la condición no se cumple.
 void Exige(bool Condicion, const char* Que);

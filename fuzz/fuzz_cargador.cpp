@@ -91,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
         for (int F = 0; F < Filas->NumFilas(); ++F) {
             Exige(Filas->Posicion(F) == ++Posicion, "posiciones fuera de orden");
             Exige(Filas->Centimos(F) >= 0, "importe negativo");
-            Exige(Filas->Texto(F, ColOficina).size() <= 4, "oficina de más de 4 caracteres");
-            Exige(Filas->Texto(F, ColReferencia2).size() <= 16, "referencia 2 de más de 16");
+            Exige(Caracteres(Filas->Texto(F, ColOficina)) <= 4, "oficina de más de 4 caracteres");
+            Exige(Caracteres(Filas->Texto(F, ColReferencia2)) <= 16, "referencia 2 de más de 16");
         }
     }
     Exige(Posicion == Movimientos, "filas perdidas o de más");

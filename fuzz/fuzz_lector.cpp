@@ -217,8 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     else if (!Extracto.FinLectura().Error.Hay)
         Exige(Primero == TSuceso::Cuenta, "registro 11 sin cuenta");
     if (Primero == TSuceso::Cuenta)
-        Exige(Extracto.Cabecera().CodigoCuenta().size() <= 20 &&
-                  Extracto.Cabecera().Nombre.size() <= 26,
+        Exige(Caracteres(Extracto.Cabecera().CodigoCuenta()) <= 20 &&
+                  Caracteres(Extracto.Cabecera().Nombre) <= 26,
               "campos de la cabecera");
     CompruebaMovimientos(Bytes, Lineas);
     return 0;
