@@ -52,10 +52,7 @@ bool TDestinoExportacion::Confirma() {
         const bool Estandar = EsSalidaEstandar(FNombre);
         const bool Bien = FDirecto->flush() && (!Estandar || std::fflush(stdout) == 0);
         if (!Bien)
-            FError = Estandar ? QStringLiteral("No se ha podido escribir entera la salida "
-                                               "estándar.")
-                              : QStringLiteral("No se ha podido escribir entero \"%1\" (%2).")
-                                    .arg(FNombre, FDirecto->errorString());
+            FError = FalloDeEscritura(Estandar ? QString() : FDirecto->errorString());
         return Bien;
     }
     if (FFichero && FFichero->commit())
@@ -70,6 +67,21 @@ bool TDestinoExportacion::Confirma() {
 QString TDestinoExportacion::Nombre() const {
     return EsSalidaEstandar(FNombre) ? QStringLiteral("la salida estándar")
                                      : QStringLiteral("\"%1\"").arg(FNombre);
+}
+
+QString TDestinoExportacion::FalloDeEscritura(const QString& Motivo) const {
+    if (!FDirecto)
+        return QStringLiteral("No se ha podido escribir \"%1\": %2. Puede que el disco esté "
+                              "lleno; no queda ningún fichero a medias y el que hubiera sigue "
+                              "como estaba.")
+            .arg(FNombre, Motivo);
+    const QString Porque = Motivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Motivo);
+    return (EsSalidaEstandar(FNombre)
+                ? QStringLiteral("No se ha podido escribir entera la salida estándar%1.")
+                      .arg(Porque)
+                : QStringLiteral("No se ha podido escribir entero \"%1\"%2.")
+                      .arg(FNombre, Porque)) +
+           QStringLiteral(" Lo que haya llegado está incompleto.");
 }
 
 void TDestinoExportacion::Descarta() {

@@ -30,6 +30,9 @@ public:
     bool EsDirecto() const { return FDirecto != nullptr; }
     // "la salida estándar" o el nombre entre comillas, para los mensajes.
     QString Nombre() const;
+    // Que no se pudo escribir entero, con el motivo si lo hay. Un fichero normal no queda a
+    // medias; en la salida estándar o uno especial lo que llegó no se puede retirar.
+    QString FalloDeEscritura(const QString& Motivo) const;
     const QString& Error() const { return FError; }
 
 private:

@@ -198,11 +198,8 @@ TResultadoExportacion Exporta(const TPeticionExportacion& P, const TPrimeraLectu
     }
     if (!Escrito.Fallo.isEmpty()) {
         Destino.Descarta();
-        return Resultado(
-            TEstadoExportacion::DestinoFallido,
-            QStringLiteral("No se ha podido escribir \"%1\": %2. Puede que el disco esté lleno; no "
-                           "queda ningún fichero a medias y el que hubiera sigue como estaba.")
-                .arg(P.Destino, Escrito.Fallo));
+        return Resultado(TEstadoExportacion::DestinoFallido,
+                         Destino.FalloDeEscritura(Escrito.Fallo));
     }
     if (!Destino.Confirma())
         return Resultado(TEstadoExportacion::DestinoFallido, Destino.Error());

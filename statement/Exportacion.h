@@ -24,7 +24,8 @@ enum class TEstadoExportacion {
     Detenida = 3,      // la lectura se detuvo: CSV y JSON lo dicen; OFX y XLSX, nada escrito
                        // (o el fichero cambió: OFX directo, sin cerrar)
     Descuadrada = 4,   // exportado entero, pero sus totales no cuadran
-    DestinoFallido = 5 // no se pudo escribir el destino: nada escrito, el anterior igual
+    DestinoFallido = 5 // no se pudo escribir el destino: en un fichero normal, nada escrito y
+                       // el anterior igual; en la salida estándar o uno especial, a medias
 };
 
 struct TPeticionExportacion {

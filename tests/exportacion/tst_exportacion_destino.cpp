@@ -81,6 +81,45 @@ private slots:
                  QStringList({"extracto." + formato}));
     }
 
+    void FalloEnDestinoDirecto_data() {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<bool>("grande");
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QString>("mensaje");
+        for (const char* Formato : {"csv", "json", "ofx1"}) {
+            for (bool Grande : {false, true}) {
+                const char* Tamano = Grande ? "grande" : "pequeño";
+                QTest::addRow("%s, %s, dispositivo lleno", Formato, Tamano)
+                    << Formato << Grande << "/dev/full"
+                    << "No se ha podido escribir entero \"/dev/full\"";
+                QTest::addRow("%s, %s, salida estándar llena", Formato, Tamano)
+                    << Formato << Grande << "-"
+                    << "No se ha podido escribir entera la salida estándar";
+            }
+        }
+        QTest::newRow("xlsx, grande, dispositivo lleno")
+            << "xlsx" << true << "/dev/full"
+            << "No se ha podido escribir entero \"/dev/full\"";
+    }
+    // En un dispositivo o en la salida estándar lo que llegó no se puede retirar: estado 5 y
+    // un mensaje que lo dice, sin prometer que no queda nada a medias.
+    void FalloEnDestinoDirecto() {
+        QFETCH(QString, formato);
+        QFETCH(bool, grande);
+        QFETCH(QString, destino);
+        QFETCH(QString, mensaje);
+        const TEjecucion R =
+            Exporta({"--formato", formato, grande ? FGrande : Fixture("basico.n43"), destino},
+                    "es_ES.UTF-8", [] {
+                        const int Lleno = ::open("/dev/full", O_WRONLY);
+                        ::dup2(Lleno, STDOUT_FILENO);
+                    });
+        QCOMPARE(R.Estado, 5);
+        QVERIFY2(R.Errores.contains(mensaje), qPrintable(R.Errores));
+        QVERIFY2(R.Errores.contains("incompleto"), qPrintable(R.Errores));
+        QVERIFY2(!R.Errores.contains("a medias"), qPrintable(R.Errores));
+    }
+
     void DestinoNoValido_data() {
         QTest::addColumn<QString>("destino");
         QTest::addColumn<QString>("motivo");
