@@ -1,3 +1,4 @@
+#include "AbreGenerado.h"
 #include "Aplicacion.h"
 #include "Buscador.h"
 #include "Datos.h"
@@ -389,12 +390,8 @@ private slots:
 
     // Imprimir durante la carga espera, a la vista, a que acabe, y sale entero.
     void esperaALaCarga() {
-        const QString Fichero = FTemporal.filePath(QStringLiteral("durante.n43"));
-        TOpcionesGenerador Opciones;
-        Opciones.Movimientos = 60'000;
-        QVERIFY(EscribeExtracto(Fichero, Opciones));
         FUltimaLinea = 100'000;
-        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+        QVERIFY(AbreGenerado(*F, FTemporal.filePath(QStringLiteral("durante.n43")), 60'000));
         QVERIFY(F->CargasSinTerminar() > 0);
         bool EsperaVista = false;
         QTimer Mira;

@@ -1,3 +1,4 @@
+#include "AbreGenerado.h"
 #include "Aplicacion.h"
 #include "Datos.h"
 #include "GeneradorExtractos.h"
@@ -207,11 +208,7 @@ private slots:
     // Ordenar mientras llegan filas: al acabar, la lista entera está en ese orden y el
     // título muestra la columna y el sentido.
     void ordenarDuranteLaCarga() {
-        const QString Fichero = FTemporal.filePath(QStringLiteral("durante.n43"));
-        TOpcionesGenerador Opciones;
-        Opciones.Movimientos = 80'000;
-        QVERIFY(EscribeExtracto(Fichero, Opciones));
-        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Fichero});
+        QVERIFY(AbreGenerado(*F, FTemporal.filePath(QStringLiteral("durante.n43")), 80'000));
         QTRY_VERIFY(Lista()->rowCount() > 0);
         QVERIFY(F->CargasSinTerminar() > 0);
         PulsaTitulo(ColImporteDebe);

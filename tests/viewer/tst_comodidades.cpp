@@ -1,6 +1,7 @@
 // Las comodidades de la ventana: atajos de teclado, menús de la lista, arrastrar un
 // fichero, título e icono, lo que se recuerda de una vez para otra, la búsqueda con sus
 // sumas, el saldo de cada movimiento y la barra de progreso de la carga.
+#include "AbreGenerado.h"
 #include "Aplicacion.h"
 #include "Buscador.h"
 #include "Configuracion.h"
@@ -557,11 +558,8 @@ private slots:
 
     // Exportar durante una carga espera a que acabe, y lo dice; cancelar no exporta nada.
     void exportar_espera_a_la_carga() {
-        const QString Largo = FTemporal.filePath(QStringLiteral("largo_exportar.n43"));
-        TOpcionesGenerador Opciones;
-        Opciones.Movimientos = 300'000;
-        QVERIFY(EscribeExtracto(Largo, Opciones));
-        F->AbreLineaOrdenes({QStringLiteral("lumbre43"), Largo});
+        QVERIFY(
+            AbreGenerado(*F, FTemporal.filePath(QStringLiteral("largo_exportar.n43")), 300'000));
         QVERIFY(F->CargasSinTerminar() > 0);
         QString Espera;
         RespondeModal<QProgressDialog>([&Espera](QProgressDialog* Dialogo) {
