@@ -129,7 +129,6 @@ class TPruebaImprimir : public QObject {
     TGrabacion G;
     int FUltimaLinea = 60;
     bool FDialogoVisto = false;
-    TMensajeVisto FAvisoTrasFallo; // el que no debe salir: vive más que su espera
     // Dueño de las respuestas al diálogo de imprimir: las que sobran mueren con la prueba.
     std::unique_ptr<QObject> FRespuestas;
 
@@ -735,10 +734,20 @@ private slots:
         QCOMPARE(Ayer.readAll(), Anterior);
         Ayer.close();
 
-        RespondeMensaje(FAvisoTrasFallo, QMessageBox::Ok);
+        // Un aviso aquí sería un fallo: se anota y se cierra; sin aviso, nada queda esperando.
+        QString AvisoTrasFallo;
+        QTimer Vigia;
+        connect(&Vigia, &QTimer::timeout, [&AvisoTrasFallo] {
+            if (auto* Caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                AvisoTrasFallo = Caja->text();
+                Caja->button(QMessageBox::Ok)->click();
+            }
+        });
+        Vigia.start(10);
         AceptaImpresion(Salida);
         Imprime();
-        QVERIFY2(!FAvisoTrasFallo.Visto, qPrintable(FAvisoTrasFallo.Texto));
+        Vigia.stop();
+        QVERIFY2(AvisoTrasFallo.isEmpty(), qPrintable(AvisoTrasFallo));
         QVERIFY(Ayer.open(QIODevice::ReadOnly));
         const QByteArray Hoy = Ayer.readAll();
         QVERIFY(Hoy.startsWith("%PDF-"));
