@@ -6,8 +6,9 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 carpeta="$raiz/build-fuzz"
 
+# Todo lo que pide la configuración del proyecto, aunque solo se compilen los objetivos.
 paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libicu-dev
-          libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev)
+          libchm-dev fp-utils libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev)
 bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
 
 CXX=clang++-14 cmake -S "$raiz" -B "$carpeta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
