@@ -1,5 +1,7 @@
 #include "Mensaje.h"
 
+#include <QTextDocument>
+
 QMessageBox::StandardButton MuestraMensaje(QWidget* Padre, QMessageBox::Icon Icono,
                                            const QString& Titulo, const QString& Texto,
                                            QMessageBox::StandardButtons Botones,
@@ -11,4 +13,8 @@ QMessageBox::StandardButton MuestraMensaje(QWidget* Padre, QMessageBox::Icon Ico
     if (Caja.exec() == -1)
         return QMessageBox::Cancel;
     return Caja.standardButton(Caja.clickedButton());
+}
+
+QString AyudaEmergenteLlana(const QString& Texto) {
+    return Qt::convertFromPlainText(Texto, Qt::WhiteSpaceNoWrap);
 }

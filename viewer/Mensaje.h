@@ -9,3 +9,7 @@ QMessageBox::StandardButton
 MuestraMensaje(QWidget* Padre, QMessageBox::Icon Icono, const QString& Titulo, const QString& Texto,
                QMessageBox::StandardButtons Botones = QMessageBox::Ok,
                QMessageBox::StandardButton PorOmision = QMessageBox::NoButton);
+
+// Un texto llano preparado para ayuda emergente: Qt pinta como HTML la que lo parece, y
+// también puede llevar campos del extracto.
+QString AyudaEmergenteLlana(const QString& Texto);

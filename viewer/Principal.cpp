@@ -277,7 +277,8 @@ void TfrmPrincipal::CreaSelectorCuentas(QHBoxLayout* Fila) {
     cmbCuentas->setFont(FuenteEtiqueta());
     cmbCuentas->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbCuentas->setMinimumContentsLength(20);
-    connect(cmbCuentas, &QComboBox::currentTextChanged, cmbCuentas, &QWidget::setToolTip);
+    connect(cmbCuentas, &QComboBox::currentTextChanged, cmbCuentas,
+            [this](const QString& Cuenta) { cmbCuentas->setToolTip(AyudaEmergenteLlana(Cuenta)); });
     // El rótulo es el nombre del selector para el lector de pantalla.
     lblCuentas = CreaEtiqueta(QStringLiteral("C&uenta:"), pnlEInfo);
     lblCuentas->setBuddy(cmbCuentas);

@@ -15,12 +15,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 #include <memory>
 
@@ -37,6 +39,16 @@ QString Muestra(const char* Nombre) {
 QString TextoAccesible(QWidget* Control, QAccessible::Text Que) {
     QAccessibleInterface* Interfaz = QAccessible::queryAccessibleInterface(Control);
     return Interfaz ? Interfaz->text(Que) : QString();
+}
+
+// El texto que enseña la ayuda emergente del control, como la pinta Qt.
+QString AyudaVista(const QWidget* Control) {
+    const QString Ayuda = Control->toolTip();
+    if (!Qt::mightBeRichText(Ayuda))
+        return Ayuda;
+    QTextDocument Documento;
+    Documento.setHtml(Ayuda);
+    return Documento.toPlainText();
 }
 
 } // namespace
@@ -199,7 +211,7 @@ private slots:
         QTRY_VERIFY(Lista->isVisible());
         QVERIFY(Lista->viewport()->width() >= Lista->sizeHintForColumn(0));
         F->cmbCuentas->hidePopup();
-        QCOMPARE(F->cmbCuentas->toolTip(), F->cmbCuentas->itemText(0));
+        QCOMPARE(AyudaVista(F->cmbCuentas), F->cmbCuentas->itemText(0));
         // El lector de pantalla dice su rótulo y la cuenta elegida.
         QAccessibleInterface* Selector = QAccessible::queryAccessibleInterface(F->cmbCuentas);
         QCOMPARE(Selector->text(QAccessible::Value), F->cmbCuentas->itemText(0));
@@ -217,6 +229,23 @@ private slots:
         QCOMPARE(F->statENumDebe->text().toLongLong() + F->statENumHaber->text().toLongLong(), 8);
         QVERIFY(!F->statESaldoFin->text().isEmpty());
         QVERIFY(!F->lblDiferencias->isVisible());
+    }
+
+    // Un nombre de cuenta con aspecto de HTML se ve en la ayuda emergente tal como viene.
+    void cuentaConMarcasEnLaAyuda() {
+        QFile Origen(Muestra("tres_cuentas.n43"));
+        QVERIFY(Origen.open(QIODevice::ReadOnly));
+        QByteArray Bytes = Origen.readAll();
+        QVERIFY(Bytes.contains("TALLERES"));
+        Bytes.replace("TALLERES", "<b>T</b>"); // mismo largo: el registro sigue valiendo
+        const QString Fichero = FTemporal.filePath(QStringLiteral("marcas.n43"));
+        QFile Destino(Fichero);
+        QVERIFY(Destino.open(QIODevice::WriteOnly) && Destino.write(Bytes) == Bytes.size());
+        Destino.close();
+        Carga(Fichero);
+        EligeCuenta(1);
+        QVERIFY(F->cmbCuentas->currentText().contains(QStringLiteral("<b>T</b> PE")));
+        QCOMPARE(AyudaVista(F->cmbCuentas), F->cmbCuentas->currentText());
     }
 
     // Ordenar una cuenta no toca las demás; al volver sigue como se dejó.
