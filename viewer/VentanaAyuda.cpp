@@ -46,16 +46,19 @@ TVentanaAyuda::TVentanaAyuda(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(navAyuda, &QTextBrowser::sourceChanged, this, &TVentanaAyuda::navAyudaSourceChanged);
 }
 
-// Atrás y Adelante por los temas vistos (también Alt+Izquierda y Alt+Derecha).
+// Atrás y Adelante por los temas vistos: Alt+A y Alt+D por su rótulo, y también
+// Alt+Izquierda y Alt+Derecha (un botón solo tiene un atajo propio).
 QHBoxLayout* TVentanaAyuda::CreaBotonera() {
     btnAtras = new QPushButton(QStringLiteral("&Atrás"), this);
     btnAtras->setObjectName(QStringLiteral("btnAtras"));
-    btnAtras->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     btnAtras->setEnabled(false);
     btnAdelante = new QPushButton(QStringLiteral("A&delante"), this);
     btnAdelante->setObjectName(QStringLiteral("btnAdelante"));
-    btnAdelante->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     btnAdelante->setEnabled(false);
+    auto* Atras = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    connect(Atras, &QShortcut::activated, btnAtras, &QAbstractButton::animateClick);
+    auto* Adelante = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
+    connect(Adelante, &QShortcut::activated, btnAdelante, &QAbstractButton::animateClick);
     connect(btnAtras, &QPushButton::clicked, navAyuda, &QTextBrowser::backward);
     connect(btnAdelante, &QPushButton::clicked, navAyuda, &QTextBrowser::forward);
     connect(navAyuda, &QTextBrowser::backwardAvailable, btnAtras, &QWidget::setEnabled);

@@ -156,6 +156,30 @@ private slots:
         QTRY_VERIFY(Vigilada.isNull() || !Vigilada->isVisible());
     }
 
+    // Atrás y Adelante también con el teclado: la letra de su rótulo o las flechas.
+    void atrasYAdelanteConTeclado_data() {
+        QTest::addColumn<int>("atras");
+        QTest::addColumn<int>("adelante");
+        QTest::newRow("letras del rótulo") << int(Qt::Key_A) << int(Qt::Key_D);
+        QTest::newRow("flechas") << int(Qt::Key_Left) << int(Qt::Key_Right);
+    }
+
+    void atrasYAdelanteConTeclado() {
+        QFETCH(int, atras);
+        QFETCH(int, adelante);
+        TVentanaAyuda* v = VentanaDe(HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1));
+        QVERIFY(v != nullptr);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        const QString Inicial = Tema(v);
+        PulsaEnlace(v->Navegador(), QStringLiteral("Abrir un extracto"));
+        QTRY_COMPARE(Tema(v), QStringLiteral("Abrir un extracto"));
+        QTest::keyClick(v, Qt::Key(atras), Qt::AltModifier);
+        QTRY_COMPARE(Tema(v), Inicial);
+        QTest::keyClick(v, Qt::Key(adelante), Qt::AltModifier);
+        QTRY_COMPARE(Tema(v), QStringLiteral("Abrir un extracto"));
+    }
+
     void listaDeContenido() {
         TVentanaAyuda* v = VentanaDe(HtmlHelpW(nullptr, Chm, HH_HELP_CONTEXT, 1));
         QVERIFY(v != nullptr);
