@@ -26,25 +26,17 @@ endfunction()
 set(LUMBRE_DIR_INSTALA_PROGRAMA lib/lumbre43)
 set(lumbre_escritorio ${PROJECT_SOURCE_DIR}/desktop)
 
-if(TARGET lumbre43)
-    install(TARGETS lumbre43 RUNTIME DESTINATION ${LUMBRE_DIR_INSTALA_PROGRAMA})
-    # Qt toma la carpeta del programa de /proc/self/exe, que ya resuelve el enlace.
-    set(lumbre_enlace ${CMAKE_CURRENT_BINARY_DIR}/enlace/lumbre43)
-    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/enlace)
-    file(CREATE_LINK ../${LUMBRE_DIR_INSTALA_PROGRAMA}/lumbre43 ${lumbre_enlace} SYMBOLIC)
-    install(PROGRAMS ${lumbre_enlace} DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-foreach(orden lumbre43-listado lumbre43-exporta)
-    if(TARGET ${orden})
-        install(TARGETS ${orden} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
-endforeach()
-# Una página de manual por orden de bin/, solo de las que se compilan.
+install(TARGETS lumbre43 RUNTIME DESTINATION ${LUMBRE_DIR_INSTALA_PROGRAMA})
+# Qt toma la carpeta del programa de /proc/self/exe, que ya resuelve el enlace.
+set(lumbre_enlace ${CMAKE_CURRENT_BINARY_DIR}/enlace/lumbre43)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/enlace)
+file(CREATE_LINK ../${LUMBRE_DIR_INSTALA_PROGRAMA}/lumbre43 ${lumbre_enlace} SYMBOLIC)
+install(PROGRAMS ${lumbre_enlace} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS lumbre43-listado lumbre43-exporta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Una página de manual por orden de bin/.
 foreach(orden lumbre43 lumbre43-listado lumbre43-exporta)
-    if(TARGET ${orden})
-        lumbre_instala_comprimido(${PROJECT_SOURCE_DIR}/docs/man/${orden}.1
-                                  ${CMAKE_INSTALL_MANDIR}/man1)
-    endif()
+    lumbre_instala_comprimido(${PROJECT_SOURCE_DIR}/docs/man/${orden}.1
+                              ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 install(FILES ${LUMBRE_CHM} DESTINATION ${LUMBRE_DIR_INSTALA_PROGRAMA})
 

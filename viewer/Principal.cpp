@@ -55,11 +55,9 @@
 
 #include "ExportaVentana.h"
 
-#ifdef LUMBRE_AYUDA
 #include "Acerca.h"
 #include "Mensaje.h"
 #include "hh.h"
-#endif
 
 TfrmPrincipal* frmPrincipal = nullptr;
 
@@ -877,16 +875,12 @@ TDatosListado TfrmPrincipal::DatosListado() const {
 
 // F1: la ayuda directamente en su contenido, sin el Acerca de.
 void TfrmPrincipal::MuestraAyuda() {
-#ifdef LUMBRE_AYUDA
     HtmlHelpW(this, FicheroAyuda, HH_DISPLAY_TOPIC, 0);
-#endif
 }
 
 void TfrmPrincipal::MuestraAcerca() {
-#ifdef LUMBRE_AYUDA
     TAcercaF::Launch();
     HtmlHelpW(nullptr, FicheroAyuda, HH_HELP_CONTEXT, 1);
-#endif
 }
 
 void TfrmPrincipal::AbreLineaOrdenes(const QStringList& Argumentos) {

@@ -33,14 +33,10 @@
 #include <memory>
 #include <optional>
 
-#ifdef LUMBRE_AYUDA
-#include "hh.h"
-#endif
-#ifdef LUMBRE_CHM
 #include "ArchivoAyuda.h"
+#include "hh.h"
 
 #include <QTextDocument>
-#endif
 
 namespace {
 
@@ -125,9 +121,7 @@ private slots:
 
     void cleanup() {
         FCierraModales.stop();
-#ifdef LUMBRE_AYUDA
         HtmlHelpW(nullptr, QString(), HH_CLOSE_ALL, 0);
-#endif
         F.reset();
     }
 
@@ -165,7 +159,6 @@ private slots:
         QTest::qWait(100);
     }
 
-#ifdef LUMBRE_CHM
     // La página de la ayuda sobre el teclado nombra cada atajo de la ventana, la columna
     // por la que ordena cada Ctrl+número y la tecla Alt de cada botón con su rótulo.
     void la_ayuda_nombra_cada_atajo() {
@@ -199,7 +192,6 @@ private slots:
             QVERIFY2(Texto.contains(Nombrado), qPrintable(Nombrado));
         }
     }
-#endif
 
     void salir_con_teclado_cierra() {
         QTest::keySequence(F.get(), QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -28,10 +28,8 @@
 #include <memory>
 #include <optional>
 
-#ifdef LUMBRE_AYUDA
 #include "Acerca.h"
 #include "hh.h"
-#endif
 
 namespace {
 
@@ -740,7 +738,6 @@ private slots:
         QVERIFY(FocoEnLista());
     }
 
-#ifdef LUMBRE_AYUDA
     void acercaDeYAyuda() {
         bool Visto = false;
         RespondeModal<TAcercaF>([&](TAcercaF* Dialogo) {
@@ -757,7 +754,6 @@ private slots:
         QVERIFY(Ayuda);
         HtmlHelpW(nullptr, QString(), HH_CLOSE_ALL, 0);
     }
-#endif
 };
 
 // Hijo de cierraDuranteLaCargaAcabaElProceso: abre el extracto y cierra la ventana
