@@ -9,7 +9,14 @@ done
 [ ${#faltan[@]} -gt 0 ] || exit 0
 echo "Instalando: ${faltan[*]}"
 sudo_=""
-[ "$(id -u)" -eq 0 ] || sudo_="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Para instalar hace falta ser root o tener sudo. Como root:" >&2
+        echo "    apt-get install ${faltan[*]}" >&2
+        exit 1
+    fi
+    sudo_="sudo"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo_ apt-get update -qq
 $sudo_ apt-get install -y -qq --no-install-recommends "${faltan[@]}"

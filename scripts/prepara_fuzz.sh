@@ -8,7 +8,7 @@ carpeta="$raiz/build-fuzz"
 
 # Todo lo que pide la configuración del proyecto, aunque solo se compilen los objetivos.
 paquetes=(clang-14 libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libicu-dev
-          libchm-dev fp-utils libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev)
+          libchm-dev fp-utils libxlsxwriter-dev zlib1g-dev qt6-charts-dev libqt6opengl6-dev)
 bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
 
 CXX=clang++-14 cmake -S "$raiz" -B "$carpeta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -15,7 +15,7 @@ paquetes=(
     locales
     desktop-file-utils shared-mime-info appstream librsvg2-bin dpkg-dev file lintian
     qt6-translations-l10n
-    libxlsxwriter-dev ofx python3-openpyxl
+    libxlsxwriter-dev zlib1g-dev ofx python3-openpyxl
     qt6-charts-dev libqt6opengl6-dev
 )
 bash "$raiz/scripts/instala_paquetes.sh" "${paquetes[@]}"
