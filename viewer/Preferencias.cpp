@@ -39,9 +39,10 @@ QString CarpetaInicial() {
 }
 
 // Un ancho fuera de razón (el fichero de configuración se puede tocar a mano) deja los de
-// diseño: si no, volvería en cada arranque.
+// diseño: si no, volvería en cada arranque. La última columna llega al borde de la ventana,
+// así que en una pantalla muy ancha pasa de varios miles.
 QList<int> AnchosColumnas() {
-    constexpr int AnchoMaximo = 3000;
+    constexpr int AnchoMaximo = 16384;
     QList<int> Anchos;
     for (const QVariant& Ancho : Configuracion().value(ClaveAnchos).toList()) {
         bool Bien = false;

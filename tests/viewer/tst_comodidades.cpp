@@ -352,14 +352,29 @@ private slots:
         QTRY_COMPARE(F->size(), QSize(1000, 600));
     }
 
-    // Unos anchos absurdos en la configuración no vuelven: quedan los de diseño.
-    void anchos_absurdos_no_vuelven() {
+    // Unos anchos absurdos en la configuración no vuelven: quedan los de diseño. Los de una
+    // pantalla muy ancha, con la última columna estirada hasta el borde, sí.
+    void anchos_guardados_data() {
+        QTest::addColumn<int>("otros");
+        QTest::addColumn<int>("ultima");
+        QTest::addColumn<bool>("valen");
+        QTest::newRow("absurdos") << 1'048'575 << 1'048'575 << false;
+        QTest::newRow("pantalla de 5120") << 90 << 4'300 << true;
+    }
+
+    void anchos_guardados() {
+        QFETCH(int, otros);
+        QFETCH(int, ultima);
+        QFETCH(bool, valen);
         const int Diseno = F->lvEuros->horizontalHeader()->sectionSize(ColDocumento);
+        QVERIFY(Diseno != otros);
         F.reset();
-        Preferencias::GuardaAnchosColumnas(QList<int>(12, 1'048'575));
+        QList<int> Anchos(NumColumnas, otros);
+        Anchos.last() = ultima;
+        Preferencias::GuardaAnchosColumnas(Anchos);
         F = NuevaVentana();
         QVERIFY(F);
-        QCOMPARE(F->lvEuros->horizontalHeader()->sectionSize(ColDocumento), Diseno);
+        QCOMPARE(F->lvEuros->horizontalHeader()->sectionSize(ColDocumento), valen ? otros : Diseno);
     }
 
     // Todas las palabras, sin mayúsculas ni acentos, en las columnas y los conceptos.
