@@ -1,7 +1,7 @@
 // Medidas del gráfico del saldo de una cuenta de 1.000.000 de movimientos: la serie leída
 // del modelo (con la lista en el orden del fichero y ordenada), su reducción a columnas de
-// píxel, las sumas de cada mes y del clic al gráfico dibujado. Línea base: recorrer los
-// importes de todas las filas del modelo.
+// píxel (también con fechas que van y vuelven), las sumas de cada mes y del clic al gráfico
+// dibujado. Línea base: recorrer los importes de todas las filas del modelo.
 // Uso: QT_QPA_PLATFORM=offscreen bench_grafico [movimientos]
 
 #include "Conversiones.h"
@@ -91,12 +91,24 @@ int main(int argc, char* argv[]) {
     size_t Puntos = 0;
     Informa("reducción a 1000 columnas de píxel",
             Mediana(3, [&] { Puntos = Serie.Reducida(TGraficoSaldo::Columnas).size(); }), Base);
+    // Con la fecha de operación de cero a tres días antes, como en un fichero ordenado por
+    // fecha valor con pagos de tarjeta.
+    std::vector<TPuntoSaldo> VanYVuelven = Serie.Puntos();
+    std::mt19937 Azar(7);
+    for (TPuntoSaldo& Punto : VanYVuelven)
+        Punto.Dia -= static_cast<qint32>(Azar() % 4);
+    size_t PuntosVanYVuelven = 0;
+    const auto ReduceVanYVuelven = [&] {
+        PuntosVanYVuelven = TReduccionSerie::Reduce(VanYVuelven, TGraficoSaldo::Columnas).size();
+    };
+    Informa("reducción, fechas que van y vuelven", Mediana(3, ReduceVanYVuelven), Base);
     size_t Meses = 0;
     Informa("debe y haber de cada mes", Mediana(3, [&] { Meses = Serie.Meses().size(); }), Base);
     Informa("del clic al gráfico pintado", MidePrimerDibujo(Cabecera, Modelo), Base);
     OrdenaLista(Modelo, ColImporteDebe, 0);
     Informa("serie del saldo (lista ordenada)", MideSerie(Cabecera, Modelo), Base);
     std::printf("%-44s %9zu\n", "puntos dibujados", Puntos);
+    std::printf("%-44s %9zu\n", "puntos dibujados, fechas que van y vuelven", PuntosVanYVuelven);
     std::printf("%-44s %9zu\n", "meses", Meses);
     return 0;
 }

@@ -13,24 +13,29 @@ struct TPuntoSaldo {
     friend bool operator==(const TPuntoSaldo&, const TPuntoSaldo&) = default;
 };
 
-// Reduce una serie a lo que se ve en Columnas columnas de píxel: de cada tramo de puntos
-// seguidos que caen en la misma columna quedan el primero, el más bajo, el más alto y el
-// último, en su orden. Así ningún pico desaparece y la serie empieza y acaba igual.
+// Reduce una serie a lo que se ve en Columnas columnas de píxel: de todos los puntos que
+// caen en una misma columna quedan el primero, el más bajo, el más alto y el último, en el
+// orden de la serie. Así ningún pico desaparece, la serie empieza y acaba igual y quedan
+// como mucho cuatro puntos por columna, aunque las fechas vayan adelante y atrás.
 class TReduccionSerie {
 public:
     static std::vector<TPuntoSaldo> Reduce(const std::vector<TPuntoSaldo>& Puntos, int Columnas);
 
 private:
-    TReduccionSerie(qint32 DiaMinimo, qint32 DiaMaximo, int Columnas);
-    qint64 ColumnaDe(qint32 Dia) const;
-    void Anade(const std::vector<TPuntoSaldo>& Puntos, size_t Indice);
-    void CierraTramo(const std::vector<TPuntoSaldo>& Puntos);
+    // Los índices de los puntos notables de una columna.
+    struct TColumna {
+        static constexpr size_t Ninguno = size_t(-1);
+        size_t Primero = Ninguno, Minimo = 0, Maximo = 0, Ultimo = 0;
+    };
 
+    TReduccionSerie(const std::vector<TPuntoSaldo>& Puntos, qint32 DiaMinimo, qint32 DiaMaximo,
+                    int Columnas);
+    qint64 ColumnaDe(qint32 Dia) const;
+    void Anade(size_t Indice);
+    std::vector<TPuntoSaldo> Notables() const;
+
+    const std::vector<TPuntoSaldo>& FPuntos;
     qint64 FDiaMinimo;
     qint64 FAncho; // días que abarca la serie
-    int FColumnas;
-    std::vector<TPuntoSaldo> FResultado;
-    // El tramo abierto: su columna y los índices de sus puntos notables.
-    qint64 FColumna = -1;
-    size_t FPrimero = 0, FMinimo = 0, FMaximo = 0, FUltimo = 0;
+    std::vector<TColumna> FColumnas;
 };

@@ -1,9 +1,11 @@
 // La reducción de la serie del saldo a unas columnas de píxel: de cada columna quedan su
-// primer punto, el más bajo, el más alto y el último, en su orden.
+// primer punto, el más bajo, el más alto y el último, en su orden, aunque las fechas vayan
+// adelante y atrás.
 
 #include "ReduccionSerie.h"
 
 #include <QTest>
+#include <map>
 
 using TSerie = std::vector<TPuntoSaldo>;
 Q_DECLARE_METATYPE(TSerie)
@@ -28,6 +30,18 @@ TSerie Sierra(int N, int Pico, int Valle) {
         if (I == Valle)
             Saldo = -1'000'000;
         Puntos.push_back({Saldo, 2'460'000 + I, I});
+    }
+    return Puntos;
+}
+
+// N puntos por fecha valor en un año, cada uno con la de operación de cero a tres días
+// antes, como los pagos con tarjeta: casi cada punto cae en otra columna que el anterior.
+TSerie FechasQueVanYVuelven(int N) {
+    TSerie Puntos;
+    qint64 Saldo = 0;
+    for (int I = 0; I < N; ++I) {
+        Saldo += (I * 7919) % 10'001 - 5000;
+        Puntos.push_back({Saldo, 2'460'000 + I * 365 / N - (I * 13) % 4, I});
     }
     return Puntos;
 }
@@ -58,10 +72,13 @@ void TPruebaReduccionSerie::ConservaExtremosDeCadaColumna_data() {
     QTest::newRow("una sola columna") << Sierra(1000, 500, 3) << 1;
     QTest::newRow("fechas que vuelven atrás")
         << Serie({{20, 0}, {10, 50}, {20, -50}, {10, 7}, {30, 8}}) << 2;
+    QTest::newRow("fechas que van y vuelven, muchos puntos")
+        << FechasQueVanYVuelven(200'000) << 1000;
 }
 
-// Para cada columna: primero, mínimo, máximo y último de sus puntos están, y la
-// reducción es una subsecuencia de la serie que empieza y acaba como ella.
+// Para cada columna: primero, mínimo, máximo y último de todos los puntos que caen en ella
+// están, y no más de cuatro por columna; la reducción es una subsecuencia de la serie que
+// empieza y acaba como ella.
 void TPruebaReduccionSerie::ConservaExtremosDeCadaColumna() {
     QFETCH(TSerie, Puntos);
     QFETCH(int, Columnas);
@@ -74,27 +91,22 @@ void TPruebaReduccionSerie::ConservaExtremosDeCadaColumna() {
     const auto [DiaMinimo, DiaMaximo] = std::minmax_element(
         Puntos.begin(), Puntos.end(), [](auto& A, auto& B) { return A.Dia < B.Dia; });
     const qint64 Ancho = qint64(DiaMaximo->Dia) - DiaMinimo->Dia + 1;
-    auto Columna = [&](const TPuntoSaldo& P) {
-        return (qint64(P.Dia) - DiaMinimo->Dia) * Columnas / Ancho;
-    };
-    size_t Inicio = 0;
-    int Tramos = 0;
-    while (Inicio < Puntos.size()) {
-        size_t Fin = Inicio;
-        while (Fin < Puntos.size() && Columna(Puntos[Fin]) == Columna(Puntos[Inicio]))
-            ++Fin;
-        // Con empate vale el primero que lo alcanza.
-        auto PorSaldo = [](auto& A, auto& B) { return A.Saldo < B.Saldo; };
-        const auto Desde = Puntos.begin() + qsizetype(Inicio);
-        const auto Hasta = Puntos.begin() + qsizetype(Fin);
-        const TPuntoSaldo Notables[] = {Puntos[Inicio], *std::min_element(Desde, Hasta, PorSaldo),
-                                        *std::max_element(Desde, Hasta, PorSaldo), Puntos[Fin - 1]};
+    std::map<qint64, TSerie> PorColumna;
+    for (const TPuntoSaldo& Punto : Puntos)
+        PorColumna[(qint64(Punto.Dia) - DiaMinimo->Dia) * Columnas / Ancho].push_back(Punto);
+    // Con empate vale el primero que lo alcanza.
+    auto PorSaldo = [](auto& A, auto& B) { return A.Saldo < B.Saldo; };
+    for (const auto& [Columna, Suyos] : PorColumna) {
+        const TPuntoSaldo Notables[] = {
+            Suyos.front(), *std::min_element(Suyos.begin(), Suyos.end(), PorSaldo),
+            *std::max_element(Suyos.begin(), Suyos.end(), PorSaldo), Suyos.back()};
         for (const TPuntoSaldo& Notable : Notables)
             QVERIFY2(Contiene(Reducida, Notable), qPrintable(QString::number(Notable.Posicion)));
-        ++Tramos;
-        Inicio = Fin;
     }
-    QVERIFY(Reducida.size() <= size_t(4 * Tramos));
+    QVERIFY2(Reducida.size() <= 4 * PorColumna.size(),
+             qPrintable(QStringLiteral("%1 puntos en %2 columnas")
+                            .arg(Reducida.size())
+                            .arg(PorColumna.size())));
 }
 
 void TPruebaReduccionSerie::ReduceComoSeEspera_data() {
@@ -110,6 +122,9 @@ void TPruebaReduccionSerie::ReduceComoSeEspera_data() {
         << Serie({{0, 1}, {0, 3}, {0, 9}, {0, 2}, {1, 0}}) << 2 << QList<int>{0, 2, 3, 4};
     QTest::newRow("empate: el primero que lo alcanza")
         << Serie({{0, 0}, {0, 7}, {0, 7}, {0, 3}, {1, 0}}) << 2 << QList<int>{0, 1, 3, 4};
+    QTest::newRow("fechas que van y vuelven")
+        << Serie({{0, 5}, {1, 9}, {0, 1}, {1, 3}, {0, 4}, {1, 8}, {0, 6}, {1, 2}}) << 2
+        << QList<int>{0, 1, 2, 6, 7};
     QTest::newRow("serie vacía") << TSerie{} << 10 << QList<int>{};
 }
 
