@@ -1,6 +1,7 @@
 #include "SerieSaldo.h"
 
 #include "Conversiones.h"
+#include "Recuentos.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ QString TSerieSaldo::Resumen() const {
                  FormateaCentimos(Maximo().Saldo, true), TextoFecha(Maximo(), TieneFechas()),
                  FormateaCentimos(SaldoFinal(), true));
     if (FMovimientosSinFecha > 0)
-        Texto += QStringLiteral(" (%1 movimientos sin fecha válida)")
-                     .arg(FormateaCentimos(qint64(FMovimientosSinFecha) * 100, false));
+        Texto += QStringLiteral(" (%1)").arg(
+            CuentaCosas(FMovimientosSinFecha, QStringLiteral("movimiento sin fecha válida"),
+                        QStringLiteral("movimientos sin fecha válida")));
     return Texto;
 }

@@ -38,6 +38,8 @@ private slots:
     void SinNingunaFechaAunEsperaLaPrimera();
     void Resumen_data();
     void Resumen();
+    void CuentaLosSinFecha_data();
+    void CuentaLosSinFecha();
     void SigueLasFilasQueLlegan();
 };
 
@@ -92,7 +94,7 @@ void TPruebaSerieSaldo::SinNingunaFechaAunEsperaLaPrimera() {
     QVERIFY(!Serie.TieneFechas());
     QVERIFY(Serie.Meses().empty());
     QCOMPARE(Serie.Resumen(), QStringLiteral("Saldo mínimo: -2,00 el sin fecha · máximo: 5,00 el "
-                                             "sin fecha · final: -2,00 (1 movimientos sin fecha "
+                                             "sin fecha · final: -2,00 (1 movimiento sin fecha "
                                              "válida)"));
     Serie.Anade(QDate(2024, 3, 5), 50, 2);
     for (const TPuntoSaldo& Punto : Serie.Puntos())
@@ -123,6 +125,26 @@ void TPruebaSerieSaldo::Resumen() {
     QVERIFY(Cuenta.Seguidor);
     Cuenta.Seguidor->LeeFilasNuevas();
     QCOMPARE(Cuenta.Seguidor->Serie().Resumen(), Linea);
+}
+
+// El final de la línea de resumen, en singular o en plural y con los miles agrupados.
+void TPruebaSerieSaldo::CuentaLosSinFecha_data() {
+    QTest::addColumn<int>("SinFecha");
+    QTest::addColumn<QString>("Final");
+    QTest::newRow("ninguno") << 0 << QStringLiteral("final: 0,00");
+    QTest::newRow("uno") << 1 << QStringLiteral("final: -0,01 (1 movimiento sin fecha válida)");
+    QTest::newRow("dos") << 2 << QStringLiteral("final: -0,02 (2 movimientos sin fecha válida)");
+    QTest::newRow("miles") << 1234
+                           << QStringLiteral("final: -12,34 (1.234 movimientos sin fecha válida)");
+}
+
+void TPruebaSerieSaldo::CuentaLosSinFecha() {
+    QFETCH(int, SinFecha);
+    QFETCH(QString, Final);
+    TSerieSaldo Serie(0, QDate(2024, 1, 1));
+    for (int Posicion = 1; Posicion <= SinFecha; ++Posicion)
+        Serie.Anade(QDate(), -1, Posicion);
+    QVERIFY2(Serie.Resumen().endsWith(Final), qPrintable(Serie.Resumen()));
 }
 
 // Leer a trozos da lo mismo que leer de una vez, aunque entre medias se ordene la lista.
