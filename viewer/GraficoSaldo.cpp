@@ -2,6 +2,7 @@
 
 #include "ConfirmaReemplazo.h"
 #include "Conversiones.h"
+#include "DestinoExportacion.h"
 #include "Divisas.h"
 #include "Extracto.h"
 #include "Mensaje.h"
@@ -12,6 +13,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBoxLayout>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -25,6 +27,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -59,6 +62,59 @@ QList<QPointF> Escalones(const std::vector<TPuntoSaldo>& Puntos) {
         Linea.append({X, Unidades(Puntos[I].Saldo)});
     }
     return Linea;
+}
+
+// Arriba uno y debajo el otro, como se ven, en una imagen PNG. Vacío si no se pudo.
+QByteArray DibujaPng(QChartView* Arriba, QChartView* Abajo) {
+    QPixmap Imagen(Arriba->width(), Arriba->height() + Abajo->height());
+    Imagen.fill(Qt::white);
+    QPainter Pintor(&Imagen);
+    Arriba->render(&Pintor, QRectF(QPointF(0, 0), Arriba->size()));
+    Abajo->render(&Pintor, QRectF(QPointF(0, Arriba->height()), Abajo->size()));
+    Pintor.end();
+    QByteArray Datos;
+    QBuffer Memoria(&Datos);
+    return Memoria.open(QIODevice::WriteOnly) && Imagen.save(&Memoria, "PNG") ? Datos
+                                                                              : QByteArray();
+}
+
+// Los dos en una página apaisada, tres quintos el de arriba. Vacío si el PDF no quedó
+// entero, que acaba en "%%EOF": el motor PDF de Qt no avisa de sus fallos.
+QByteArray DibujaPdf(QChartView* Arriba, QChartView* Abajo) {
+    QByteArray Datos;
+    QBuffer Memoria(&Datos);
+    if (!Memoria.open(QIODevice::WriteOnly))
+        return {};
+    QPdfWriter Pdf(&Memoria);
+    Pdf.setPageOrientation(QPageLayout::Landscape);
+    Pdf.setTitle(QStringLiteral("Saldo"));
+    QPainter Pintor;
+    if (!Pintor.begin(&Pdf))
+        return {};
+    const QRect Pagina = Pintor.viewport();
+    const int Alto = Pagina.height() * 3 / 5;
+    Arriba->render(&Pintor, QRect(Pagina.left(), Pagina.top(), Pagina.width(), Alto));
+    Abajo->render(
+        &Pintor, QRect(Pagina.left(), Pagina.top() + Alto, Pagina.width(), Pagina.height() - Alto));
+    Pintor.end();
+    return Datos.trimmed().endsWith("%%EOF") ? Datos : QByteArray();
+}
+
+// Un fichero se escribe aparte y sustituye de una vez al que hubiera, solo si todo llegó
+// al disco: QSaveFile no ve el fallo al vaciar su memoria intermedia y lo daría por bueno.
+// Un dispositivo (/dev/null, /dev/full) se escribe directamente: cambiarlo por un fichero
+// lo estropearía.
+bool EscribeEntero(const QString& Nombre, const QByteArray& Datos) {
+    if (TDestinoExportacion::EsEspecial(Nombre)) {
+        QFile Directo(Nombre);
+        return Directo.open(QIODevice::WriteOnly) && Directo.write(Datos) == Datos.size() &&
+               Directo.flush();
+    }
+    QSaveFile Fichero(Nombre);
+    if (!Fichero.open(QIODevice::WriteOnly) || Fichero.write(Datos) != Datos.size() ||
+        !Fichero.flush())
+        return false; // sin commit, lo escrito aparte se borra
+    return Fichero.commit();
 }
 
 void QuitaEjes(QChart* Grafico) {
@@ -283,29 +339,13 @@ bool TGraficoSaldo::eventFilter(QObject* Objeto, QEvent* Evento) {
     return QWidget::eventFilter(Objeto, Evento);
 }
 
-// Los dos gráficos uno sobre otro, como se ven.
+// Los dos gráficos uno sobre otro, como se ven. Se dibujan en memoria y solo enteros van
+// al fichero: si algo falla, el que hubiera sigue como estaba.
 bool TGraficoSaldo::Guarda(const QString& Nombre) {
-    if (!Nombre.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-        QPixmap Imagen(vwSaldo->width(), vwSaldo->height() + vwMeses->height());
-        Imagen.fill(Qt::white);
-        QPainter Pintor(&Imagen);
-        vwSaldo->render(&Pintor, QRectF(QPointF(0, 0), vwSaldo->size()));
-        vwMeses->render(&Pintor, QRectF(QPointF(0, vwSaldo->height()), vwMeses->size()));
-        Pintor.end();
-        return Imagen.save(Nombre, "PNG");
-    }
-    QPdfWriter Pdf(Nombre);
-    Pdf.setPageOrientation(QPageLayout::Landscape);
-    Pdf.setTitle(QStringLiteral("Saldo"));
-    QPainter Pintor;
-    if (!Pintor.begin(&Pdf))
-        return false;
-    const QRect Pagina = Pintor.viewport();
-    const int Alto = Pagina.height() * 3 / 5;
-    vwSaldo->render(&Pintor, QRect(Pagina.left(), Pagina.top(), Pagina.width(), Alto));
-    vwMeses->render(
-        &Pintor, QRect(Pagina.left(), Pagina.top() + Alto, Pagina.width(), Pagina.height() - Alto));
-    return Pintor.end();
+    const QByteArray Datos = Nombre.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+                                 ? DibujaPdf(vwSaldo, vwMeses)
+                                 : DibujaPng(vwSaldo, vwMeses);
+    return !Datos.isEmpty() && EscribeEntero(Nombre, Datos);
 }
 
 void TGraficoSaldo::btnGuardarGraficoClick() {

@@ -39,7 +39,8 @@ public:
     void MuestraModelo(const TCabeceraCuenta& Cabecera, TModeloMovimientos* Modelo);
     // Lee los movimientos llegados y redibuja en el acto.
     void Actualiza();
-    // Guarda los dos gráficos en PNG o, si el nombre acaba en ".pdf", en PDF.
+    // Guarda los dos gráficos en PNG o, si el nombre acaba en ".pdf", en PDF. Falso si no
+    // se pudo escribir entero; el fichero que hubiera sigue entonces como estaba.
     bool Guarda(const QString& Nombre);
 
     // Los puntos dibujados, ya reducidos, y dónde cae cada uno en vwSaldo.

@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,8 @@
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 class TPruebaGraficoSaldo : public QObject {
     Q_OBJECT
@@ -36,6 +39,8 @@ private slots:
     void PulsarUnPuntoLoElige();
     void ResumenSeleccionableYConNombre();
     void GuardaPngYPdf();
+    void GuardarMalNoPierdeNada_data();
+    void GuardarMalNoPierdeNada();
     void PreguntaAntesDeReemplazar_data();
     void PreguntaAntesDeReemplazar();
     void OtraDivisaEnElEje();
@@ -127,6 +132,73 @@ void TPruebaGraficoSaldo::GuardaPngYPdf() {
     QVERIFY(Fichero.open(QIODevice::ReadOnly));
     QVERIFY(Fichero.read(5) == "%PDF-");
     QVERIFY(!Grafico.Guarda(FCarpeta.filePath(QStringLiteral("no/existe.png"))));
+}
+
+namespace {
+
+// Guarda sin que ningún fichero de este proceso pueda pasar de 1 KB: el disco se llena a
+// medio escribir.
+bool GuardaConDiscoLleno(TGraficoSaldo& Grafico, const QString& Fichero) {
+    rlimit Antes{};
+    if (getrlimit(RLIMIT_FSIZE, &Antes) != 0)
+        return true;
+    const rlimit Lleno{1024, Antes.rlim_max};
+    const auto Senal = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &Lleno);
+    const bool Guardado = Grafico.Guarda(Fichero);
+    setrlimit(RLIMIT_FSIZE, &Antes);
+    std::signal(SIGXFSZ, Senal);
+    return Guardado;
+}
+
+} // namespace
+
+// Si no se puede escribir entero, Guarda lo dice y no queda nada a medias: el fichero que
+// había sigue como estaba. En un enlace a /dev/full se escribe en el dispositivo, que
+// sigue siéndolo.
+void TPruebaGraficoSaldo::GuardarMalNoPierdeNada_data() {
+    QTest::addColumn<QString>("Nombre");
+    QTest::addColumn<bool>("DiscoLleno");
+    for (const char* Tipo : {"png", "pdf"}) {
+        QTest::addRow("%s, dispositivo lleno", Tipo)
+            << QStringLiteral("lleno.%1").arg(Tipo) << false;
+        QTest::addRow("%s, disco lleno", Tipo) << QStringLiteral("ayer.%1").arg(Tipo) << true;
+    }
+}
+
+void TPruebaGraficoSaldo::GuardarMalNoPierdeNada() {
+    QFETCH(QString, Nombre);
+    QFETCH(bool, DiscoLleno);
+    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    QVERIFY(Extracto);
+    TGraficoSaldo Grafico;
+    Grafico.resize(800, 600);
+    Grafico.show();
+    Grafico.Muestra(Extracto.get(), 0);
+    const QString Carpeta = FCarpeta.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(Carpeta));
+    const QString Fichero = Carpeta + u'/' + Nombre;
+    const QByteArray Anterior = QByteArrayLiteral("el gráfico de ayer\n");
+    if (DiscoLleno) {
+        QFile Ayer(Fichero);
+        QVERIFY(Ayer.open(QIODevice::WriteOnly) && Ayer.write(Anterior) == Anterior.size());
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), Fichero));
+    }
+    const bool Guardado =
+        DiscoLleno ? GuardaConDiscoLleno(Grafico, Fichero) : Grafico.Guarda(Fichero);
+    QVERIFY(!Guardado);
+    QCOMPARE(QDir(Carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot),
+             QStringList{Nombre});
+    if (DiscoLleno) {
+        QFile Ayer(Fichero);
+        QVERIFY(Ayer.open(QIODevice::ReadOnly));
+        QCOMPARE(Ayer.readAll(), Anterior);
+    } else {
+        QCOMPARE(QFileInfo(Fichero).symLinkTarget(), QStringLiteral("/dev/full"));
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+    }
 }
 
 // El nombre escrito sin terminación: si con ella ya existe, se pregunta antes de
