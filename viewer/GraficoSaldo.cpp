@@ -242,6 +242,11 @@ void TGraficoSaldo::DibujaSaldo() {
     auto* EjeFechas = new QDateTimeAxis;
     EjeFechas->setFormat(QStringLiteral("dd/MM/yy"));
     EjeFechas->setTitleText(QStringLiteral("Fecha de operación"));
+    // Sin ninguna fecha, todos los puntos esperan en un día que no es de nadie: no se rotula.
+    if (!FSeguidor->Serie().TieneFechas()) {
+        EjeFechas->setTitleText(QStringLiteral("Fecha de operación: ninguna válida"));
+        EjeFechas->setLabelsVisible(false);
+    }
     EjeFechas->setRange(QDateTime::fromMSecsSinceEpoch(qint64(MilisegundosDe(Primero->Dia))),
                         QDateTime::fromMSecsSinceEpoch(qint64(MilisegundosDe(Ultimo->Dia + 1))));
     auto* EjeSaldo = new QValueAxis;
@@ -313,7 +318,10 @@ const TSerieSaldo* TGraficoSaldo::Serie() const {
 }
 
 QString TGraficoSaldo::DescribePunto(const TPuntoSaldo& Punto) const {
-    const QString Fecha = TSerieSaldo::FechaDeDia(Punto.Dia).toString(QStringLiteral("dd/MM/yy"));
+    const QString Fecha =
+        FSeguidor->Serie().TieneFechas()
+            ? TSerieSaldo::FechaDeDia(Punto.Dia).toString(QStringLiteral("dd/MM/yy"))
+            : QStringLiteral("Sin fecha");
     const QString Texto = Punto.Posicion > 0 ? FSeguidor->TextoMovimiento(Punto.Posicion)
                                              : QStringLiteral("Saldo inicial");
     return QStringLiteral("%1\nSaldo: %2\n%3")

@@ -46,7 +46,8 @@ public:
     // Los puntos dibujados, ya reducidos, y dónde cae cada uno en vwSaldo.
     const std::vector<TPuntoSaldo>& PuntosDibujados() const { return FDibujados; }
     QPoint LugarDePunto(const TPuntoSaldo& Punto) const;
-    // Fecha, saldo y texto del movimiento de un punto: lo que dice su globo.
+    // Fecha (o "Sin fecha" si la serie no tiene ninguna), saldo y texto del movimiento de
+    // un punto: lo que dice su globo.
     QString DescribePunto(const TPuntoSaldo& Punto) const;
     // La serie leída hasta ahora; nula sin cuenta.
     const TSerieSaldo* Serie() const;

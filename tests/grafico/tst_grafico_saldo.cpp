@@ -44,6 +44,7 @@ private slots:
     void PreguntaAntesDeReemplazar_data();
     void PreguntaAntesDeReemplazar();
     void OtraDivisaEnElEje();
+    void SinNingunaFechaNoLaInventa();
     void SigueLasFilasQueLlegan();
     void PulsarUnPuntoVuelveALaLista();
     void PulsarUnPuntoConBusqueda_data();
@@ -249,6 +250,36 @@ void TPruebaGraficoSaldo::OtraDivisaEnElEje() {
     QCOMPARE(Ejes.size(), 1);
     QVERIFY2(Ejes.front()->titleText().contains(QStringLiteral("Dólares")),
              qPrintable(Ejes.front()->titleText()));
+}
+
+// Sin ninguna fecha válida, ni en la cabecera ni en los movimientos, el gráfico no se
+// inventa una: el globo dice "Sin fecha" y el eje no rotula ninguna.
+void TPruebaGraficoSaldo::SinNingunaFechaNoLaInventa() {
+    const QString Fichero = FCarpeta.filePath(QStringLiteral("sin_fechas.n43"));
+    QFile Extracto43(Fichero);
+    QVERIFY(Extracto43.open(QIODevice::WriteOnly));
+    Extracto43.write(
+        "112100041801234567890000000000002000000012345679783SIN FECHAS                   \r\n"
+        "22    0418000000000000021231000000000012550000001234REF         P               \r\n"
+        "22    0418      000000021232000000000100000000001235REF         Q               \r\n"
+        "3321000418012345678900001000000000012550000100000000010000200000001243312978    \r\n"
+        "88999999999999999999000005                                                      \r\n");
+    Extracto43.close();
+    auto Extracto = Lee(Fichero);
+    QVERIFY(Extracto);
+    TGraficoSaldo Grafico;
+    Grafico.resize(800, 600);
+    Grafico.show();
+    Grafico.Muestra(Extracto.get(), 0);
+    QCOMPARE(Grafico.Serie()->Puntos().size(), size_t(3));
+    QCOMPARE(Grafico.DescribePunto(Grafico.PuntosDibujados().back()),
+             QStringLiteral("Sin fecha\nSaldo: 12.433,12\nQ"));
+    QCOMPARE(Grafico.DescribePunto(Grafico.PuntosDibujados().front()),
+             QStringLiteral("Sin fecha\nSaldo: 12.345,67\nSaldo inicial"));
+    const QList<QAbstractAxis*> Ejes = Grafico.vwSaldo->chart()->axes(Qt::Horizontal);
+    QCOMPARE(Ejes.size(), 1);
+    QVERIFY(!Ejes.front()->labelsVisible());
+    QCOMPARE(Ejes.front()->titleText(), QStringLiteral("Fecha de operación: ninguna válida"));
 }
 
 // Las filas añadidas al modelo se dibujan en cuanto se anuncian, sin que nadie lo pida.
