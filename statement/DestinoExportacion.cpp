@@ -55,7 +55,10 @@ bool TDestinoExportacion::Confirma() {
             FError = FalloDeEscritura(Estandar ? QString() : FDirecto->errorString());
         return Bien;
     }
-    if (FFichero && FFichero->commit())
+    // commit() no mira si falla el vaciado de lo último escrito, que aún está en la memoria
+    // intermedia: daría por bueno un fichero cortado. Se vacía antes, y si falla no se
+    // confirma.
+    if (FFichero && FFichero->flush() && FFichero->commit())
         return true;
     FError = QStringLiteral("No se ha podido escribir \"%1\" entero (%2); puede que el disco "
                             "esté lleno. No queda ningún fichero a medias.")

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <zlib.h>
 
 namespace {
@@ -14,6 +15,15 @@ struct TEntrada {
     quint32 Cabecera = 0; // posición de su cabecera local
 };
 
+// Las entradas del libro: sus hojas, por su número, y las demás partes en XML.
+struct TPartes {
+    QList<TEntrada> Hojas;
+    QList<TEntrada> Otras;
+};
+
+// Las partes que no son hojas son pequeñas (estilos, tema, relaciones...): se leen enteras.
+constexpr qsizetype TamanoMaximoParte = 4 * 1024 * 1024;
+
 quint32 Lee(const QByteArray& Datos, qsizetype Posicion, int Bytes) {
     quint32 Valor = 0;
     for (int I = Bytes - 1; I >= 0; --I)
@@ -21,8 +31,8 @@ quint32 Lee(const QByteArray& Datos, qsizetype Posicion, int Bytes) {
     return Valor;
 }
 
-// Las hojas, por su número, según el directorio central; vacío si no es un zip legible.
-QList<TEntrada> LeeHojas(QFile& Fichero) {
+// Las partes según el directorio central; vacías si no es un zip legible.
+TPartes LeePartes(QFile& Fichero) {
     const qint64 Final = qMax<qint64>(0, Fichero.size() - 65557);
     Fichero.seek(Final);
     const QByteArray Cola = Fichero.readAll();
@@ -32,26 +42,31 @@ QList<TEntrada> LeeHojas(QFile& Fichero) {
     Fichero.seek(Lee(Cola, Fin + 16, 4));
     const QByteArray Directorio = Fichero.read(Lee(Cola, Fin + 12, 4));
     static const QRegularExpression NombreHoja("^xl/worksheets/sheet([0-9]+)\\.xml$");
-    QList<TEntrada> Hojas;
+    TPartes Partes;
     for (qsizetype P = 0; P + 46 <= Directorio.size() && Lee(Directorio, P, 4) == 0x02014b50;) {
         const int Nombre = static_cast<int>(Lee(Directorio, P + 28, 2));
         const int Resto = static_cast<int>(Lee(Directorio, P + 30, 2) + Lee(Directorio, P + 32, 2));
-        const auto Hoja = NombreHoja.match(QString::fromLatin1(Directorio.mid(P + 46, Nombre)));
+        const QString Ruta = QString::fromLatin1(Directorio.mid(P + 46, Nombre));
+        const TEntrada Entrada{static_cast<quint16>(Lee(Directorio, P + 10, 2)),
+                               Lee(Directorio, P + 20, 4), Lee(Directorio, P + 24, 4),
+                               Lee(Directorio, P + 42, 4)};
+        const auto Hoja = NombreHoja.match(Ruta);
         if (Hoja.hasMatch()) {
             const qsizetype N = Hoja.captured(1).toInt();
-            if (Hojas.size() < N)
-                Hojas.resize(N);
-            Hojas[N - 1] = {static_cast<quint16>(Lee(Directorio, P + 10, 2)),
-                            Lee(Directorio, P + 20, 4), Lee(Directorio, P + 24, 4),
-                            Lee(Directorio, P + 42, 4)};
+            if (Partes.Hojas.size() < N)
+                Partes.Hojas.resize(N);
+            Partes.Hojas[N - 1] = Entrada;
+        } else if (Ruta.endsWith(QLatin1String(".xml")) || Ruta.endsWith(QLatin1String(".rels"))) {
+            Partes.Otras.append(Entrada);
         }
         P += 46 + Nombre + Resto;
     }
-    return Hojas;
+    return Partes;
 }
 
-// Descomprime la hoja y devuelve su final (hasta 64 KB); vacío si no sale entera.
-QByteArray FinalDeHoja(QFile& Fichero, const TEntrada& Hoja) {
+// Descomprime la parte y devuelve su final (al menos los últimos Largo bytes, o toda si es
+// más corta); vacío si no sale entera.
+QByteArray FinalDeParte(QFile& Fichero, const TEntrada& Hoja, qsizetype Largo) {
     Fichero.seek(Hoja.Cabecera);
     const QByteArray Local = Fichero.read(30);
     if (Local.size() < 30 || Lee(Local, 0, 4) != 0x04034b50)
@@ -77,13 +92,26 @@ QByteArray FinalDeHoja(QFile& Fichero, const TEntrada& Hoja) {
             Flujo.avail_out = static_cast<uInt>(Trozo);
             Estado = inflate(&Flujo, Z_NO_FLUSH);
             Final.append(Salida.constData(), Trozo - Flujo.avail_out);
-            if (Final.size() > 2 * 65536)
-                Final.remove(0, Final.size() - 65536);
+            if (Final.size() > 2 * Largo)
+                Final.remove(0, Final.size() - Largo);
         } while (Estado == Z_OK && Flujo.avail_out == 0);
     }
     const bool Entera = Estado == Z_STREAM_END && Flujo.total_out == Hoja.Tamano;
     inflateEnd(&Flujo);
     return Entera ? Final : QByteArray();
+}
+
+// Una parte pequeña, entera y XML bien formado: cortada, el XML no acaba.
+bool ParteEntera(QFile& Fichero, const TEntrada& Parte) {
+    if (Parte.Tamano > TamanoMaximoParte)
+        return false;
+    const QByteArray Texto = FinalDeParte(Fichero, Parte, TamanoMaximoParte);
+    if (Texto.isEmpty())
+        return false;
+    QXmlStreamReader Xml(Texto);
+    while (!Xml.atEnd())
+        Xml.readNext();
+    return !Xml.hasError();
 }
 
 } // namespace
@@ -92,13 +120,17 @@ bool LibroCompleto(const QString& Fichero, const QList<int>& UltimasFilas) {
     QFile Libro(Fichero);
     if (!Libro.open(QIODevice::ReadOnly))
         return false;
-    const QList<TEntrada> Hojas = LeeHojas(Libro);
-    if (Hojas.size() != UltimasFilas.size())
+    const TPartes Partes = LeePartes(Libro);
+    if (Partes.Hojas.size() != UltimasFilas.size() || Partes.Otras.isEmpty())
         return false;
-    for (qsizetype I = 0; I < Hojas.size(); ++I) {
-        const QByteArray Final = FinalDeHoja(Libro, Hojas[I]);
+    for (qsizetype I = 0; I < Partes.Hojas.size(); ++I) {
+        const QByteArray Final = FinalDeParte(Libro, Partes.Hojas[I], 65536);
         const QByteArray Fila = "<row r=\"" + QByteArray::number(UltimasFilas[I]) + '"';
         if (!Final.trimmed().endsWith("</worksheet>") || !Final.contains(Fila))
+            return false;
+    }
+    for (const TEntrada& Parte : Partes.Otras) {
+        if (!ParteEntera(Libro, Parte))
             return false;
     }
     return true;

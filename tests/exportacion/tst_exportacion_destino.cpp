@@ -81,6 +81,31 @@ private slots:
                  QStringList({"extracto." + formato}));
     }
 
+    // El disco se llena justo en lo último que se escribe, que aún estaba en la memoria
+    // intermedia: tampoco queda nada a medias ni se da por bueno.
+    void DiscoLlenoAlFinal_data() { DiscoLleno_data(); }
+    void DiscoLlenoAlFinal() {
+        QFETCH(QString, formato);
+        QTemporaryDir Carpeta;
+        const QString Entero = Carpeta.filePath("entero." + formato);
+        QCOMPARE(Exporta({"--formato", formato, Fixture("basico.n43"), Entero}).Estado, 0);
+        const qint64 Tamano = QFileInfo(Entero).size();
+        QVERIFY(Tamano > 100);
+        QVERIFY(QFile::remove(Entero));
+        const QString Destino = Guarda("el de antes", Carpeta.filePath("extracto." + formato));
+        const TEjecucion R = Exporta(
+            {"--formato", formato, Fixture("basico.n43"), Destino}, "es_ES.UTF-8", [Tamano] {
+                const rlimit Limite{rlim_t(Tamano - 10), rlim_t(Tamano - 10)};
+                setrlimit(RLIMIT_FSIZE, &Limite);
+                std::signal(SIGXFSZ, SIG_IGN);
+            });
+        QCOMPARE(R.Estado, 5);
+        QVERIFY2(R.Errores.contains("No se ha podido escribir"), qPrintable(R.Errores));
+        QCOMPARE(Contenido(Destino), QByteArray("el de antes"));
+        QCOMPARE(QDir(Carpeta.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"extracto." + formato}));
+    }
+
     void FalloEnDestinoDirecto_data() {
         QTest::addColumn<QString>("formato");
         QTest::addColumn<bool>("grande");
