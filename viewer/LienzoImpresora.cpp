@@ -97,7 +97,8 @@ bool TLienzoImpresora::CopiaAlDestino() const {
         if (Trozo.isEmpty() || Destino.write(Trozo) != Trozo.size())
             return false; // sin commit, el elegido sigue como estaba
     }
-    return Destino.commit();
+    // commit() no mira si falla el vaciado de lo último escrito: se vacía antes.
+    return Destino.flush() && Destino.commit();
 }
 
 // Alto de página en píxeles de la impresora entre el alto de "M", menos 3. Sirve también
