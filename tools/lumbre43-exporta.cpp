@@ -10,6 +10,7 @@
 #include "Conversiones.h"
 #include "Exportacion.h"
 #include "Recuentos.h"
+#include "TextoTerminal.h"
 #include "TraduccionQt.h"
 
 #include <QCommandLineParser>
@@ -24,9 +25,12 @@ constexpr int UsoIncorrecto = 1;
 const char* const TextoUso = "Uso: lumbre43-exporta [--formato csv|xlsx|ofx|ofx1|json] "
                              "[--codificacion auto|windows-1252|utf-8|cp850] FICHERO DESTINO\n";
 
+// Un mensaje en la salida de errores, línea a línea; puede llevar textos del fichero.
 void Escribe(const QString& Texto) {
-    const QByteArray Utf8 = (Texto + QLatin1Char('\n')).toUtf8();
-    std::fwrite(Utf8.constData(), 1, Utf8.size(), stderr);
+    for (const QString& Linea : Texto.split(QLatin1Char('\n'))) {
+        const QByteArray Utf8 = SinControles(Linea).toUtf8() + '\n';
+        std::fwrite(Utf8.constData(), 1, Utf8.size(), stderr);
+    }
 }
 
 // El destino tal cual si es la salida estándar; si no, con su ruta entera.

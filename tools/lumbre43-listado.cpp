@@ -13,6 +13,7 @@
 #include "Listado.h"
 #include "ModeloMovimientos.h"
 #include "Recuentos.h"
+#include "TextoTerminal.h"
 #include "TraduccionQt.h"
 
 #include <QCommandLineParser>
@@ -31,17 +32,21 @@ enum TEstadoSalida {
     SalidaFallida = 5
 };
 
-void Escribe(std::FILE* Destino, const QString& Texto) {
-    const QByteArray Utf8 = Texto.toUtf8();
+// Una línea en la salida de errores; puede llevar textos del fichero.
+void Escribe(std::FILE* Destino, const QString& Linea) {
+    const QByteArray Utf8 = SinControles(Linea).toUtf8() + '\n';
     std::fwrite(Utf8.constData(), 1, Utf8.size(), Destino);
 }
 
 // Escribe las líneas agrupadas, para no llamar al sistema por cada una.
 class TSalida {
 public:
-    // En UTF-8, sin un texto intermedio por línea.
+    // En UTF-8, sin un texto intermedio por línea salvo si lleva controles.
     void Linea(QStringView Texto) {
-        AnadeUtf8(Texto, FBuffer);
+        if (TieneControles(Texto))
+            AnadeUtf8(SinControles(Texto), FBuffer);
+        else
+            AnadeUtf8(Texto, FBuffer);
         FBuffer += '\n';
         if (FBuffer.size() > (1 << 20))
             Vuelca();
@@ -84,7 +89,7 @@ bool LeeOpciones(const QCoreApplication& Aplicacion, TOpciones& Opciones) {
     Orden.addOption(Codificacion);
     Orden.addPositionalArgument(QStringLiteral("FICHERO"), QStringLiteral("El extracto."));
     if (!Orden.parse(Aplicacion.arguments())) {
-        Escribe(stderr, Orden.errorText() + QLatin1Char('\n'));
+        Escribe(stderr, Orden.errorText());
         return false;
     }
     // --help-all, que la ayuda también nombra, da la misma: no hay opciones de Qt que mostrar.
@@ -95,7 +100,7 @@ bool LeeOpciones(const QCoreApplication& Aplicacion, TOpciones& Opciones) {
     if (Orden.positionalArguments().size() != 1 ||
         !LeeNombreCodificacion(Orden.value(Codificacion), Opciones.Codificacion)) {
         Escribe(stderr, QStringLiteral("Uso: lumbre43-listado [--conceptos] [--codificacion "
-                                       "auto|windows-1252|utf-8|cp850] FICHERO\n"));
+                                       "auto|windows-1252|utf-8|cp850] FICHERO"));
         return false;
     }
     Opciones.Nombre = QFileInfo(Orden.positionalArguments().first()).absoluteFilePath();
@@ -148,25 +153,24 @@ int Lista(TLectorExtracto& LectorFichero, const TOpciones& Opciones) {
         Escribe(stderr, (Fin.Error.Hay ? QStringLiteral("No se puede leer el fichero \"%1\": %2")
                                              .arg(Opciones.Nombre, Fin.Error.Texto())
                                        : DescribeFalloCabecera(TFalloCabecera::NoEsExtracto,
-                                                               Opciones.Nombre)) +
-                            QLatin1Char('\n'));
+                                                               Opciones.Nombre)));
         return NoLegible;
     }
     if (!Escrita) {
         Escribe(stderr, QStringLiteral("No se ha podido escribir entero el listado en la salida "
-                                       "estándar.\n"));
+                                       "estándar."));
         return SalidaFallida;
     }
     if (Fin.RegistrosNoUsados > 0)
-        Escribe(stderr, QStringLiteral("Aviso: %1\n").arg(AvisoNoUsados(Fin.RegistrosNoUsados)));
+        Escribe(stderr, QStringLiteral("Aviso: %1").arg(AvisoNoUsados(Fin.RegistrosNoUsados)));
     if (Fin.Error.Hay) {
-        Escribe(stderr, QStringLiteral("Lectura detenida en el fichero \"%1\", %2\n")
+        Escribe(stderr, QStringLiteral("Lectura detenida en el fichero \"%1\", %2")
                             .arg(Opciones.Nombre, Fin.Error.Texto()));
         return LecturaDetenida;
     }
     Diferencias << Fin.Diferencias;
     for (const QString& Diferencia : Diferencias)
-        Escribe(stderr, QStringLiteral("Los totales no cuadran: %1\n").arg(Diferencia));
+        Escribe(stderr, QStringLiteral("Los totales no cuadran: %1").arg(Diferencia));
     return Diferencias.isEmpty() ? Correcto : TotalesDescuadrados;
 }
 
@@ -178,7 +182,7 @@ int main(int argc, char* argv[]) {
     InstalaTraduccionQt(TraduccionQt);
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRE_VERSION));
     if (const QString NoUtf8 = ArgumentoNoUtf8(argc, argv); !NoUtf8.isEmpty()) {
-        Escribe(stderr, AvisoArgumentoNoUtf8(NoUtf8) + QLatin1Char('\n'));
+        Escribe(stderr, AvisoArgumentoNoUtf8(NoUtf8));
         return UsoIncorrecto;
     }
     TOpciones Opciones;
@@ -187,8 +191,7 @@ int main(int argc, char* argv[]) {
     LeeConfiguracionRegional();
     TLectorExtracto Lector(Opciones.Codificacion);
     if (!Lector.Abre(Opciones.Nombre)) {
-        Escribe(stderr, DescribeFalloCabecera(TFalloCabecera::NoSePuedeLeer, Opciones.Nombre) +
-                            QLatin1Char('\n'));
+        Escribe(stderr, DescribeFalloCabecera(TFalloCabecera::NoSePuedeLeer, Opciones.Nombre));
         return NoLegible;
     }
     return Lista(Lector, Opciones);

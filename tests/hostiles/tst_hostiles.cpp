@@ -162,7 +162,8 @@ private slots:
         const QString Final = Basico.last();
         const QString SinResumen = "Saldo Final:  Total Debe:  Total Haber: ";
         QStringList ConNul = Filas;
-        ConNul[0].replace("REF000000001", QString("REF") + QChar(0) + "00000001");
+        // En el listado de la consola, el NUL sale como un blanco, como cualquier control.
+        ConNul[0].replace("REF000000001", "REF 00000001");
         QTest::newRow("NUL en una referencia")
             << Fixture("nul_en_referencia.n43") << 0 << ConNul << Final << QStringList();
         QTest::newRow("NUL en un importe")

@@ -1,6 +1,7 @@
 #include "Listado.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,7 +102,7 @@ private slots:
             << QStringList{Dolares} << QString::fromUtf8("NOMBRE: JOSÉ MUÑOZ IBÁÑEZ") << 0;
         QTest::newRow("cp850 leído como windows-1252")
             << QStringList{"--codificacion", "windows-1252", Dolares}
-            << QString::fromUtf8("NOMBRE: JOS\u0090 MU¥OZ") << 0;
+            << QString::fromUtf8("NOMBRE: JOS  MU¥OZ") << 0; // 0x90 es un control C1
         QTest::newRow("divisa") << QStringList{Dolares} << "::DIVISA EN USD::" << 0;
         QTest::newRow("codificación desconocida")
             << QStringList{"--codificacion", "ebcdic", Fixture("basico.n43")} << QString() << 1;
@@ -191,6 +192,46 @@ private slots:
         QCOMPARE(Proceso.exitCode(), 5);
         QVERIFY(QString::fromUtf8(Proceso.readAllStandardError())
                     .contains("No se ha podido escribir entero el listado"));
+    }
+
+    // Los controles del fichero (borrar la pantalla, volver al principio de la línea...) no
+    // llegan al terminal: un blanco por cada uno, y las columnas no se mueven.
+    void SinControlesDelFichero() {
+        QFile Basico(Fixture("basico.n43"));
+        QVERIFY(Basico.open(QIODevice::ReadOnly));
+        QByteArray Bytes = Basico.readAll();
+        const QList<QPair<QByteArray, QByteArray>> Cambios{
+            {"COMERCIAL", "\x07\x1b[2JCOME"},     // nombre de la cuenta
+            {"REF000000001", "\x1b[2K\rOCULTO1"}, // referencia del movimiento
+            {"CONCEPTO", "\x1b[1A\x1b[2K"},       // concepto complementario
+            {"3321000418", "332100\x1b[2J"}};     // oficina del 33: los totales no cuadran
+        for (const auto& [Antes, Despues] : Cambios) {
+            QCOMPARE(Antes.size(), Despues.size());
+            QVERIFY(Bytes.contains(Antes));
+            Bytes.replace(Antes, Despues);
+        }
+        QTemporaryDir Carpeta;
+        const QString Fichero = Carpeta.filePath("controles.n43");
+        QFile Escrito(Fichero);
+        QVERIFY(Escrito.open(QIODevice::WriteOnly) && Escrito.write(Bytes) == Bytes.size());
+        Escrito.close();
+        const TSalida Limpio = Ejecuta({"--conceptos", Fixture("basico.n43")});
+        const TSalida R = Ejecuta({"--conceptos", Fichero});
+        QCOMPARE(R.Estado, 4);
+        for (const QString& Texto : {R.Salida, R.Errores}) {
+            for (const QChar C : Texto)
+                QVERIFY2(C == u'\n' || (C >= u' ' && (C < u'\x7f' || C > u'\x9f')),
+                         qPrintable(QString::number(C.unicode(), 16)));
+        }
+        QVERIFY(R.Salida.contains(" [2K OCULTO1 "));
+        QVERIFY2(R.Errores.contains("Los totales no cuadran"), qPrintable(R.Errores));
+        const QStringList Lineas = R.Salida.split('\n');
+        const QStringList LineasLimpio = Limpio.Salida.split('\n');
+        QCOMPARE(Lineas.size(), LineasLimpio.size());
+        for (qsizetype I = 0; I < Lineas.size(); ++I) {
+            if (!Lineas[I].startsWith("::DIVISA"))
+                QCOMPARE(Lineas[I].size(), LineasLimpio[I].size());
+        }
     }
 
     void UsoIncorrecto() {
