@@ -3,7 +3,7 @@
 // Estado de salida: 0 fichero leído entero; 1 uso incorrecto; 2 no se puede leer o no es
 // un extracto; 3 la lectura se detuvo en un registro mal formado; 4 leído entero, pero sus
 // totales no cuadran (cada diferencia, una línea en la salida de errores); 5 el listado no
-// se pudo escribir entero (disco lleno, salida cerrada).
+// se pudo escribir entero (disco o dispositivo lleno; con la tubería cerrada, SIGPIPE).
 
 #include "ArgumentosUtf8.h"
 #include "Codificacion.h"
