@@ -66,19 +66,19 @@ TPartes LeePartes(QFile& Fichero) {
 
 // Descomprime la parte y devuelve su final (al menos los últimos Largo bytes, o toda si es
 // más corta); vacío si no sale entera.
-QByteArray FinalDeParte(QFile& Fichero, const TEntrada& Hoja, qsizetype Largo) {
-    Fichero.seek(Hoja.Cabecera);
+QByteArray FinalDeParte(QFile& Fichero, const TEntrada& Parte, qsizetype Largo) {
+    Fichero.seek(Parte.Cabecera);
     const QByteArray Local = Fichero.read(30);
     if (Local.size() < 30 || Lee(Local, 0, 4) != 0x04034b50)
         return {};
-    Fichero.seek(Hoja.Cabecera + 30 + Lee(Local, 26, 2) + Lee(Local, 28, 2));
+    Fichero.seek(Parte.Cabecera + 30 + Lee(Local, 26, 2) + Lee(Local, 28, 2));
     z_stream Flujo{};
-    if (Hoja.Metodo != 8 || inflateInit2(&Flujo, -MAX_WBITS) != Z_OK)
+    if (Parte.Metodo != 8 || inflateInit2(&Flujo, -MAX_WBITS) != Z_OK)
         return {};
     constexpr qsizetype Trozo = 256 * 1024;
     QByteArray Salida(Trozo, Qt::Uninitialized);
     QByteArray Final;
-    qint64 Quedan = Hoja.Comprimido;
+    qint64 Quedan = Parte.Comprimido;
     int Estado = Z_OK;
     while (Estado == Z_OK && Quedan > 0) {
         QByteArray Entrada = Fichero.read(qMin(Quedan, Trozo));
@@ -96,7 +96,7 @@ QByteArray FinalDeParte(QFile& Fichero, const TEntrada& Hoja, qsizetype Largo) {
                 Final.remove(0, Final.size() - Largo);
         } while (Estado == Z_OK && Flujo.avail_out == 0);
     }
-    const bool Entera = Estado == Z_STREAM_END && Flujo.total_out == Hoja.Tamano;
+    const bool Entera = Estado == Z_STREAM_END && Flujo.total_out == Parte.Tamano;
     inflateEnd(&Flujo);
     return Entera ? Final : QByteArray();
 }
