@@ -473,10 +473,15 @@ void TfrmPrincipal::ConectaEventos() {
     Titulos->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Titulos, &QWidget::customContextMenuRequested, this,
             &TfrmPrincipal::MuestraMenuTitulos);
-    // Solo los anchos que cambia el usuario: los de diseño no se guardan.
+    // Solo los anchos que cambia el usuario: los de diseño no se guardan. Arrastrar un borde
+    // da un cambio por cada paso del ratón: se guarda cuando dejan de llegar, no en cada uno.
+    FRelojAnchos = new QTimer(this);
+    FRelojAnchos->setSingleShot(true);
+    FRelojAnchos->setInterval(500);
+    connect(FRelojAnchos, &QTimer::timeout, this, &TfrmPrincipal::GuardaVentana);
     connect(Titulos, &QHeaderView::sectionResized, this, [this](int, int, int) {
         if (isVisible() && !FAjustandoAnchos)
-            GuardaVentana();
+            FRelojAnchos->start();
     });
     setAcceptDrops(true);
 }
@@ -504,6 +509,7 @@ void TfrmPrincipal::FormShow() {
 }
 
 void TfrmPrincipal::FormClose() {
+    FRelojAnchos->stop();
     GuardaVentana();
     AbandonaCargas();
     TerminaProceso(0);

@@ -229,7 +229,8 @@ private:
     TBuscador* FBuscador;
     QMenu* FMenuLista;
     QMenu* FMenuOrdenar;
-    QTimer* FRelojCarga; // muestra la barra si la carga dura más de medio segundo
+    QTimer* FRelojCarga;  // muestra la barra si la carga dura más de medio segundo
+    QTimer* FRelojAnchos; // guarda los anchos cuando dejan de cambiar
 };
 
 extern TfrmPrincipal* frmPrincipal;

@@ -352,6 +352,19 @@ private slots:
         QTRY_COMPARE(F->size(), QSize(1000, 600));
     }
 
+    // Arrastrar un borde da muchos cambios de ancho seguidos: la configuración se escribe
+    // cuando dejan de llegar, y no en cada paso.
+    void arrastrar_un_borde_guarda_al_acabar() {
+        QTest::qWait(700); // lo que quedara por guardar al abrir
+        QVERIFY(Preferencias::AnchosColumnas().isEmpty());
+        QHeaderView* Titulos = F->lvEuros->horizontalHeader();
+        const int Ancho = Titulos->sectionSize(ColDocumento);
+        for (int Paso = 1; Paso <= 20; ++Paso)
+            Titulos->resizeSection(ColDocumento, Ancho + Paso);
+        QVERIFY(Preferencias::AnchosColumnas().isEmpty());
+        QTRY_COMPARE(Preferencias::AnchosColumnas().value(ColDocumento), Ancho + 20);
+    }
+
     // Unos anchos absurdos en la configuración no vuelven: quedan los de diseño. Los de una
     // pantalla muy ancha, con la última columna estirada hasta el borde, sí.
     void anchos_guardados_data() {
