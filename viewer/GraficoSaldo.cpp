@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -100,21 +99,16 @@ QByteArray DibujaPdf(QChartView* Arriba, QChartView* Abajo) {
     return Datos.trimmed().endsWith("%%EOF") ? Datos : QByteArray();
 }
 
-// Un fichero se escribe aparte y sustituye de una vez al que hubiera, solo si todo llegó
-// al disco: QSaveFile no ve el fallo al vaciar su memoria intermedia y lo daría por bueno.
-// Un dispositivo (/dev/null, /dev/full) se escribe directamente: cambiarlo por un fichero
-// lo estropearía.
+// Como una exportación: aparte y en su sitio de una vez, o directamente en un dispositivo.
 bool EscribeEntero(const QString& Nombre, const QByteArray& Datos) {
-    if (TDestinoExportacion::EsEspecial(Nombre)) {
-        QFile Directo(Nombre);
-        return Directo.open(QIODevice::WriteOnly) && Directo.write(Datos) == Datos.size() &&
-               Directo.flush();
+    TDestinoExportacion Destino(Nombre);
+    if (!Destino.Abre())
+        return false;
+    if (Destino.Dispositivo().write(Datos) != Datos.size()) {
+        Destino.Descarta();
+        return false;
     }
-    QSaveFile Fichero(Nombre);
-    if (!Fichero.open(QIODevice::WriteOnly) || Fichero.write(Datos) != Datos.size() ||
-        !Fichero.flush())
-        return false; // sin commit, lo escrito aparte se borra
-    return Fichero.commit();
+    return Destino.Confirma();
 }
 
 void QuitaEjes(QChart* Grafico) {
