@@ -9,10 +9,10 @@ bool TieneControles(QStringView Texto) {
 
 QString SinControles(QStringView Texto) {
     QString Limpio = Texto.toString();
-    for (QChar& C : Limpio) {
-        const char16_t U = C.unicode();
-        if (U < 0x20 || (U >= 0x7F && U <= 0x9F))
-            C = QLatin1Char(' ');
-    }
+    auto* Caracteres = reinterpret_cast<char16_t*>(Limpio.data());
+    const qsizetype Largo = Limpio.size();
+    for (qsizetype I = SinControlesNi(Caracteres, Largo, u'\0', u'\0'); I < Largo;
+         I += 1 + SinControlesNi(Caracteres + I + 1, Largo - I - 1, u'\0', u'\0'))
+        Caracteres[I] = u' ';
     return Limpio;
 }
