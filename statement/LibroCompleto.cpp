@@ -76,7 +76,9 @@ QByteArray FinalDeParte(QFile& Fichero, const TEntrada& Parte, qsizetype Largo) 
     if (Parte.Metodo != 8 || inflateInit2(&Flujo, -MAX_WBITS) != Z_OK)
         return {};
     constexpr qsizetype Trozo = 256 * 1024;
-    QByteArray Salida(Trozo, Qt::Uninitialized);
+    // Una parte pequeña no pide un bloque grande: la salida, a su medida hasta un trozo.
+    const qsizetype Hueco = qBound<qsizetype>(4096, qsizetype(Parte.Tamano) + 1, Trozo);
+    QByteArray Salida(Hueco, Qt::Uninitialized);
     QByteArray Final;
     qint64 Quedan = Parte.Comprimido;
     int Estado = Z_OK;
@@ -89,9 +91,9 @@ QByteArray FinalDeParte(QFile& Fichero, const TEntrada& Parte, qsizetype Largo) 
         Flujo.avail_in = static_cast<uInt>(Entrada.size());
         do {
             Flujo.next_out = reinterpret_cast<Bytef*>(Salida.data());
-            Flujo.avail_out = static_cast<uInt>(Trozo);
+            Flujo.avail_out = static_cast<uInt>(Hueco);
             Estado = inflate(&Flujo, Z_NO_FLUSH);
-            Final.append(Salida.constData(), Trozo - Flujo.avail_out);
+            Final.append(Salida.constData(), Hueco - Flujo.avail_out);
             if (Final.size() > 2 * Largo)
                 Final.remove(0, Final.size() - Largo);
         } while (Estado == Z_OK && Flujo.avail_out == 0);
