@@ -17,10 +17,6 @@ qsizetype SinControlesNi(const char16_t* Texto, qsizetype Longitud, char16_t Otr
 
 // El texto sin caracteres de control (C0, DEL, C1 ni U+FFFE/U+FFFF, que rompen XML y
 // desbaratan una hoja de cálculo), cambiados por blancos, y sin blancos a los lados.
-// Cuántos caracteres del principio no son controles (C0, DEL o C1) ni Otro1 ni Otro2.
-// Mira de ocho en ocho.
-qsizetype SinControlesNi(const char16_t* Texto, qsizetype Longitud, char16_t Otro1, char16_t Otro2);
-
 QString TextoLimpio(QStringView Texto);
 void AgregaLimpio(TBufferTexto& Destino, QStringView Texto);
 
