@@ -1,7 +1,5 @@
 #include "Mensaje.h"
 
-#include <QTextDocument>
-
 QMessageBox::StandardButton MuestraMensaje(QWidget* Padre, QMessageBox::Icon Icono,
                                            const QString& Titulo, const QString& Texto,
                                            QMessageBox::StandardButtons Botones,
@@ -15,6 +13,10 @@ QMessageBox::StandardButton MuestraMensaje(QWidget* Padre, QMessageBox::Icon Ico
     return Caja.standardButton(Caja.clickedButton());
 }
 
-QString AyudaEmergenteLlana(const QString& Texto) {
-    return Qt::convertFromPlainText(Texto, Qt::WhiteSpaceNoWrap);
+void PoneAyudaLlana(QWidget* Control, const QString& Texto) {
+    Control->setToolTip(
+        Texto.isEmpty()
+            ? QString()
+            : QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(Texto.toHtmlEscaped()));
+    Control->setAccessibleDescription(Texto);
 }

@@ -10,6 +10,7 @@ MuestraMensaje(QWidget* Padre, QMessageBox::Icon Icono, const QString& Titulo, c
                QMessageBox::StandardButtons Botones = QMessageBox::Ok,
                QMessageBox::StandardButton PorOmision = QMessageBox::NoButton);
 
-// Un texto llano preparado para ayuda emergente: Qt pinta como HTML la que lo parece, y
-// también puede llevar campos del extracto.
-QString AyudaEmergenteLlana(const QString& Texto);
+// Texto llano como ayuda emergente y descripción para el lector de pantalla del control:
+// lleva campos del extracto, y Qt pinta como HTML la ayuda que lo parece. Se ve tal cual,
+// con sus blancos y una línea por cada salto.
+void PoneAyudaLlana(QWidget* Control, const QString& Texto);

@@ -276,7 +276,7 @@ void TfrmPrincipal::CreaSelectorCuentas(QHBoxLayout* Fila) {
     cmbCuentas->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbCuentas->setMinimumContentsLength(20);
     connect(cmbCuentas, &QComboBox::currentTextChanged, cmbCuentas,
-            [this](const QString& Cuenta) { cmbCuentas->setToolTip(AyudaEmergenteLlana(Cuenta)); });
+            [this](const QString& Cuenta) { PoneAyudaLlana(cmbCuentas, Cuenta); });
     // El rótulo es el nombre del selector para el lector de pantalla.
     lblCuentas = CreaEtiqueta(QStringLiteral("C&uenta:"), pnlEInfo);
     lblCuentas->setBuddy(cmbCuentas);
@@ -1074,8 +1074,7 @@ void TfrmPrincipal::MuestraAvisos() {
         const QString Linea = QStringLiteral("Los totales no cuadran: ") + Diferencias.first();
         lblDiferencias->setText(QStringLiteral("<a href=\"diferencias\" style=\"color:red\">%1</a>")
                                     .arg(Linea.toHtmlEscaped()));
-        lblDiferencias->setToolTip(Diferencias.join(QLatin1Char('\n')));
-        lblDiferencias->setAccessibleDescription(Diferencias.join(QLatin1Char('\n')));
+        PoneAyudaLlana(lblDiferencias, Diferencias.join(QLatin1Char('\n')));
     }
     const TResumenExtracto* Resumen = FExtracto->Resumen();
     const int NoUsados = Resumen ? Resumen->Fin.RegistrosNoUsados : 0;

@@ -231,21 +231,51 @@ private slots:
         QVERIFY(!F->lblDiferencias->isVisible());
     }
 
-    // Un nombre de cuenta con aspecto de HTML se ve en la ayuda emergente tal como viene.
-    void cuentaConMarcasEnLaAyuda() {
-        QFile Origen(Muestra("tres_cuentas.n43"));
+    // Un texto del fichero con aspecto de HTML, o con blancos seguidos, se ve en la ayuda
+    // emergente tal como viene, y así lo dice el lector de pantalla.
+    void ayudaConTextoDelFichero_data() {
+        QTest::addColumn<QString>("muestra");
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QByteArray>("cambiado"); // del mismo largo: el registro sigue valiendo
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("esperado");
+        const QString Cuentas = Muestra("tres_cuentas.n43");
+        QTest::newRow("nombre con marcas")
+            << Cuentas << QByteArray("TALLERES") << QByteArray("<b>T</b>") << "cmbCuentas"
+            << "<b>T</b> PE";
+        QTest::newRow("nombre con dos blancos")
+            << Cuentas << QByteArray("TALLERES") << QByteArray("TALL  ER") << "cmbCuentas"
+            << "TALL  ER PE";
+        QTest::newRow("cuenta de los totales con marcas")
+            << Fixture("basico.n43") << QByteArray("33210004180123456789")
+            << QByteArray("3321000418<b>X</b>YZ") << "lblDiferencias"
+            << "(2100.0418.<b>X</b>YZ)";
+    }
+    void ayudaConTextoDelFichero() {
+        QFETCH(QString, muestra);
+        QFETCH(QByteArray, original);
+        QFETCH(QByteArray, cambiado);
+        QFETCH(QString, control);
+        QFETCH(QString, esperado);
+        QFile Origen(muestra);
         QVERIFY(Origen.open(QIODevice::ReadOnly));
         QByteArray Bytes = Origen.readAll();
-        QVERIFY(Bytes.contains("TALLERES"));
-        Bytes.replace("TALLERES", "<b>T</b>"); // mismo largo: el registro sigue valiendo
-        const QString Fichero = FTemporal.filePath(QStringLiteral("marcas.n43"));
+        QVERIFY(Bytes.contains(original));
+        Bytes.replace(original, cambiado);
+        const QString Fichero = FTemporal.filePath(QStringLiteral("cambiado.n43"));
         QFile Destino(Fichero);
         QVERIFY(Destino.open(QIODevice::WriteOnly) && Destino.write(Bytes) == Bytes.size());
         Destino.close();
         Carga(Fichero);
-        EligeCuenta(1);
-        QVERIFY(F->cmbCuentas->currentText().contains(QStringLiteral("<b>T</b> PE")));
-        QCOMPARE(AyudaVista(F->cmbCuentas), F->cmbCuentas->currentText());
+        QWidget* Control = F->findChild<QWidget*>(control);
+        QVERIFY(Control);
+        if (Control == F->cmbCuentas) {
+            EligeCuenta(1);
+            QCOMPARE(AyudaVista(Control), F->cmbCuentas->currentText());
+        }
+        const QString Vista = AyudaVista(Control);
+        QVERIFY2(Vista.contains(esperado), qPrintable(Vista));
+        QCOMPARE(TextoAccesible(Control, QAccessible::Description), Vista);
     }
 
     // Ordenar una cuenta no toca las demás; al volver sigue como se dejó.
