@@ -47,22 +47,30 @@ QStringList TExportaVentana::Filtros() {
 }
 
 void TExportaVentana::Exporta(QWidget* Padre, const TExtracto& Extracto) {
-    // Se exporta leyendo el fichero de nuevo: tiene que ser el que está a la vista.
-    if (Extracto.HaCambiado()) {
-        MuestraMensaje(Padre, QMessageBox::Warning, TituloAviso,
-                       QStringLiteral("El fichero \"%1\" ha cambiado o ya no está desde que se "
-                                      "abrió: lo que se ve no es lo que tiene ahora. Ábralo de "
-                                      "nuevo para exportarlo.")
-                           .arg(Extracto.Nombre()));
+    if (AvisaSiHaCambiado(Padre, Extracto))
         return;
-    }
     TPeticionExportacion Peticion;
     Peticion.Fichero = Extracto.Nombre();
     Peticion.Codificacion = Extracto.Codificacion();
     if (!EligeDestino(Padre, Extracto, Peticion) ||
         !AceptaLecturaDetenida(Padre, Extracto, Peticion))
         return;
+    // Otra vez: pudo cambiar mientras se elegía el destino.
+    if (AvisaSiHaCambiado(Padre, Extracto))
+        return;
     InformaResultado(Padre, Peticion, ExportaAparte(Padre, Peticion));
+}
+
+// Se exporta leyendo el fichero de nuevo: tiene que ser el que está a la vista.
+bool TExportaVentana::AvisaSiHaCambiado(QWidget* Padre, const TExtracto& Extracto) {
+    if (!Extracto.HaCambiado())
+        return false;
+    MuestraMensaje(Padre, QMessageBox::Warning, TituloAviso,
+                   QStringLiteral("El fichero \"%1\" ha cambiado o ya no está desde que se "
+                                  "abrió: lo que se ve no es lo que tiene ahora. Ábralo de "
+                                  "nuevo para exportarlo.")
+                       .arg(Extracto.Nombre()));
+    return true;
 }
 
 // El formato lo dice el filtro elegido; si el nombre no lleva su terminación, se añade.

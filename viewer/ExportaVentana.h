@@ -18,6 +18,7 @@ public:
     static QStringList Filtros();
 
 private:
+    static bool AvisaSiHaCambiado(QWidget* Padre, const TExtracto& Extracto);
     static bool EligeDestino(QWidget* Padre, const TExtracto& Extracto,
                              TPeticionExportacion& Peticion);
     static bool AceptaLecturaDetenida(QWidget* Padre, const TExtracto& Extracto,

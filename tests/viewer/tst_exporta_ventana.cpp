@@ -127,6 +127,30 @@ private slots:
         QVERIFY2(Texto.contains(QStringLiteral("ha cambiado o ya no está")), qPrintable(Texto));
     }
 
+    // Si cambia mientras se elige el destino, tampoco se exporta el contenido nuevo.
+    void cambiaConElDialogoAbierto() {
+        const QString Fichero = FTemporal.filePath(QStringLiteral("cambia_luego.n43"));
+        const QString Destino = FTemporal.filePath(QStringLiteral("cambia_luego.json"));
+        QFile::remove(Fichero);
+        QVERIFY(QFile::copy(Fixture("basico.n43"), Fichero));
+        const auto Extracto = Carga(Fichero);
+        QVERIFY(Extracto->Acabado());
+        bool Cambiado = false;
+        RespondeModal<QFileDialog>([&](QFileDialog* Dialogo) {
+            Cambiado = QFile::remove(Fichero) && QFile::copy(Fixture("dos_cuentas.n43"), Fichero);
+            Dialogo->selectNameFilter(TExportaVentana::Filtros()[3]);
+            Dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(Destino);
+            static_cast<QDialog*>(Dialogo)->accept();
+        });
+        TMensajeVisto Aviso;
+        RespondeMensaje(Aviso, QMessageBox::Ok);
+        TExportaVentana::Exporta(&FVentana, *Extracto);
+        QVERIFY(Cambiado);
+        QVERIFY2(Aviso.Texto.contains(QStringLiteral("ha cambiado o ya no está")),
+                 qPrintable(Aviso.Texto));
+        QVERIFY(!QFile::exists(Destino));
+    }
+
     void filtros() {
         QCOMPARE(TExportaVentana::Filtros(),
                  (QStringList{QString::fromUtf8("Hoja de cálculo Excel (*.xlsx)"), "CSV (*.csv)",
