@@ -1110,7 +1110,7 @@ void TfrmPrincipal::ArrancaCarga() {
     Carga->OnTerminate = [this](TThread* Sender) { FinCarga(Sender); };
     FCargaActual = Carga;
     FCargas.emplace_back(Carga);
-    FRelojCarga->start();
+    FRelojCarga->start(500); // la barra, si tarda más de medio segundo
     Carga->Start();
 }
 
@@ -1210,7 +1210,7 @@ void TfrmPrincipal::CreaBarraCarga(QHBoxLayout* Fila) {
     pbCarga->hide();
     Fila->addWidget(pbCarga, 1);
     FRelojCarga = new QTimer(this);
-    FRelojCarga->setInterval(500);
+    FRelojCarga->setObjectName(QStringLiteral("FRelojCarga"));
     connect(FRelojCarga, &QTimer::timeout, this, &TfrmPrincipal::MuestraProgresoCarga);
 }
 

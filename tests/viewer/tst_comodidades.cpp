@@ -611,6 +611,13 @@ private slots:
         QVERIFY(F->pbCarga->accessibleDescription().contains(QStringLiteral(" %: ")));
         QTRY_VERIFY_WITH_TIMEOUT(CargaAcabada(F.get()), 600000);
         QVERIFY(!F->pbCarga->isVisible());
+        // La carga siguiente vuelve a esperar medio segundo antes de mostrarla.
+        RespondeAbrir(Fixture("basico.n43"));
+        QTest::mouseClick(F->btnAbrirFichero, Qt::LeftButton);
+        QTRY_VERIFY(CargaAcabada(F.get()) && F->lvEuros->model()->rowCount() < 100);
+        const auto* Reloj = F->findChild<QTimer*>(QStringLiteral("FRelojCarga"));
+        QVERIFY(Reloj);
+        QCOMPARE(Reloj->interval(), 500);
     }
 };
 
