@@ -480,8 +480,10 @@ void TfrmPrincipal::ConectaEventos() {
     FRelojAnchos->setInterval(500);
     connect(FRelojAnchos, &QTimer::timeout, this, &TfrmPrincipal::GuardaVentana);
     connect(Titulos, &QHeaderView::sectionResized, this, [this](int, int, int) {
-        if (isVisible() && !FAjustandoAnchos)
+        if (isVisible() && !FAjustandoAnchos) {
+            FAnchosDelUsuario = true;
             FRelojAnchos->start();
+        }
     });
     setAcceptDrops(true);
 }
@@ -1395,13 +1397,16 @@ void TfrmPrincipal::AplicaAnchosGuardados() {
     for (int Col = 0; Col < NumColumnas; ++Col)
         lvEuros->horizontalHeader()->resizeSection(Col, Anchos[Col]);
     FAjustandoAnchos = false;
+    FAnchosDelUsuario = true;
 }
 
 void TfrmPrincipal::GuardaVentana() {
-    QList<int> Anchos;
-    for (int Col = 0; Col < NumColumnas; ++Col)
-        Anchos << lvEuros->horizontalHeader()->sectionSize(Col);
-    Preferencias::GuardaAnchosColumnas(Anchos);
+    if (FAnchosDelUsuario) {
+        QList<int> Anchos;
+        for (int Col = 0; Col < NumColumnas; ++Col)
+            Anchos << lvEuros->horizontalHeader()->sectionSize(Col);
+        Preferencias::GuardaAnchosColumnas(Anchos);
+    }
     Preferencias::GuardaGeometriaVentana(saveGeometry());
 }
 

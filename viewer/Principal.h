@@ -226,6 +226,7 @@ private:
     std::vector<QPointer<TThread>> FCargas;
     bool FOcupado = false;
     bool FAjustandoAnchos = false;
+    bool FAnchosDelUsuario = false; // guardados o cambiados por él: solo esos se guardan
     TBuscador* FBuscador;
     QMenu* FMenuLista;
     QMenu* FMenuOrdenar;

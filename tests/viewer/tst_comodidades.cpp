@@ -334,20 +334,29 @@ private slots:
     }
 
     // Los anchos que deja el usuario y el tamaño y sitio de la ventana vuelven en la
-    // siguiente; la primera vez, los de diseño y maximizada.
+    // siguiente; la primera vez, los de diseño y maximizada. Los de diseño no se guardan:
+    // así siguen a la letra y al contenido de la ventana siguiente.
+    void recuerda_anchos_y_ventana_data() {
+        QTest::addColumn<int>("cambio");
+        QTest::newRow("anchos del usuario") << 37;
+        QTest::newRow("anchos de diseño") << 0;
+    }
     void recuerda_anchos_y_ventana() {
+        QFETCH(int, cambio);
         QVERIFY(F->isMaximized());
         const int Diseno = F->lvEuros->horizontalHeader()->sectionSize(ColDocumento);
         F->showNormal();
         F->setGeometry(40, 50, 1000, 600);
         QTRY_COMPARE(F->size(), QSize(1000, 600));
-        F->lvEuros->horizontalHeader()->resizeSection(ColDocumento, Diseno + 37);
+        if (cambio != 0)
+            F->lvEuros->horizontalHeader()->resizeSection(ColDocumento, Diseno + cambio);
         QTest::mouseClick(F->btnSalir, Qt::LeftButton);
         QCOMPARE(FSalida, std::optional<int>(0));
+        QCOMPARE(Preferencias::AnchosColumnas().isEmpty(), cambio == 0);
         F.reset();
         F = NuevaVentana();
         QVERIFY(F);
-        QCOMPARE(F->lvEuros->horizontalHeader()->sectionSize(ColDocumento), Diseno + 37);
+        QCOMPARE(F->lvEuros->horizontalHeader()->sectionSize(ColDocumento), Diseno + cambio);
         QVERIFY(!F->isMaximized());
         QTRY_COMPARE(F->size(), QSize(1000, 600));
     }
