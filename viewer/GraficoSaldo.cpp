@@ -164,6 +164,9 @@ QChartView* TGraficoSaldo::CreaVista(const QString& Nombre) {
     auto* Vista = new QChartView(Grafico, this);
     Vista->setObjectName(Nombre);
     Vista->setRenderHint(QPainter::Antialiasing);
+    // Un fichero soltado encima va a la ventana, que lo abre.
+    Vista->setAcceptDrops(false);
+    Vista->viewport()->setAcceptDrops(false);
     return Vista;
 }
 

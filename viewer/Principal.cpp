@@ -467,6 +467,7 @@ void TfrmPrincipal::ConectaEventos() {
     FondoEuros->installEventFilter(this);
     lvEuros->viewport()->installEventFilter(this);
     lvEuros->installEventFilter(this);
+    edtBuscar->installEventFilter(this);
     lvEuros->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvEuros, &QWidget::customContextMenuRequested, this, &TfrmPrincipal::MuestraMenuLista);
     QHeaderView* Titulos = lvEuros->horizontalHeader();
@@ -539,7 +540,19 @@ bool TfrmPrincipal::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == lvEuros && Evento->type() == QEvent::KeyPress &&
         EligeExtremo(static_cast<QKeyEvent*>(Evento)))
         return true;
+    if (Objeto == edtBuscar && LlevaFichero(Evento))
+        return event(Evento);
     return QWidget::eventFilter(Objeto, Evento);
+}
+
+// Un fichero arrastrado sobre "Buscar" no se escribe en ella: se abre como en el resto de
+// la ventana. El texto se sigue pudiendo soltar allí.
+bool TfrmPrincipal::LlevaFichero(const QEvent* Evento) {
+    const QEvent::Type Tipo = Evento->type();
+    if (Tipo != QEvent::DragEnter && Tipo != QEvent::DragMove && Tipo != QEvent::Drop)
+        return false;
+    const QList<QUrl> Urls = static_cast<const QDropEvent*>(Evento)->mimeData()->urls();
+    return !Urls.isEmpty() && Urls.first().isLocalFile();
 }
 
 // Inicio y Fin eligen el primer y el último movimiento (no la primera o última columna).

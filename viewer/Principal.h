@@ -172,6 +172,7 @@ private:
     void MuestraIndicadorOrden();
     void ReordenaTrasCarga();
     bool EligeExtremo(const QKeyEvent* Tecla);
+    static bool LlevaFichero(const QEvent* Evento);
     void AbandonaCargas();
     bool CompruebaFicheroAbierto();
     void PreparaDialogoAbrir();

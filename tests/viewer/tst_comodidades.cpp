@@ -292,6 +292,43 @@ private slots:
         QVERIFY(!F->lblComoAbrir->isVisible());
     }
 
+    // Donde se suelte, el fichero se abre: sobre la lista, el gráfico o la casilla "Buscar",
+    // que no se queda su dirección como texto.
+    void soltar_sobre_cualquier_control_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("conGrafico");
+        QTest::newRow("lista") << "lvEuros" << false;
+        QTest::newRow("gráfico") << "vwSaldo" << true;
+        QTest::newRow("Buscar") << "edtBuscar" << false;
+    }
+    void soltar_sobre_cualquier_control() {
+        QFETCH(QString, control);
+        QFETCH(bool, conGrafico);
+        QVERIFY(Abre(F.get(), Fixture("dos_cuentas.n43")));
+        if (conGrafico)
+            QTest::mouseClick(F->btnGrafico, Qt::LeftButton);
+        auto* Control = F->findChild<QWidget*>(control);
+        QVERIFY(Control);
+        QTRY_VERIFY(Control->isVisible());
+        // Como reparte Qt un arrastre: al control bajo el puntero si acepta soltar, si no al
+        // primero de sus padres que sí.
+        QWidget* Destino = F->childAt(Control->mapTo(F.get(), Control->rect().center()));
+        while (Destino != F.get() && !Destino->acceptDrops())
+            Destino = Destino->parentWidget();
+        QMimeData Datos;
+        Datos.setUrls({QUrl::fromLocalFile(Fixture("basico.n43"))});
+        Datos.setText(Datos.urls().first().toString()); // como los gestores de ficheros
+        const QPoint Punto = Destino->rect().center();
+        QDragEnterEvent Entra(Punto, Qt::CopyAction, &Datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Destino, &Entra);
+        QVERIFY(Entra.isAccepted());
+        QDropEvent Suelta(Punto, Qt::CopyAction, &Datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Destino, &Suelta);
+        QTRY_VERIFY(F->windowTitle().startsWith(QStringLiteral("basico.n43 — ")));
+        QTRY_VERIFY(CargaAcabada(F.get()));
+        QVERIFY(F->edtBuscar->text().isEmpty());
+    }
+
     void soltar_otra_cosa_no_se_acepta() {
         QMimeData Datos;
         Datos.setText(QStringLiteral("hola"));
