@@ -33,6 +33,8 @@ void NombraCampos(TfrmPrincipal* F) {
     NombraCampo(F->statETotalDebe, QStringLiteral("Total DEBE"));
     NombraCampo(F->statENumHaber, QStringLiteral("Apuntes HABER"));
     NombraCampo(F->statETotalHaber, QStringLiteral("Total HABER"));
+    NombraCampo(F->lblFiltro, QStringLiteral("Resultado de la búsqueda"));
+    NombraCampo(F->lblAvisos, QStringLiteral("Avisos de la lectura"));
 }
 
 // Los botones ya se anuncian por su texto (sin el '&'); la lista, por sus títulos de

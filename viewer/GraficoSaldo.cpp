@@ -1,5 +1,6 @@
 #include "GraficoSaldo.h"
 
+#include "CampoAccesible.h"
 #include "ConfirmaReemplazo.h"
 #include "Conversiones.h"
 #include "DestinoExportacion.h"
@@ -9,6 +10,7 @@
 #include "ModeloMovimientos.h"
 #include "SeguidorSaldo.h"
 
+#include <QAccessible>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -133,6 +135,7 @@ TGraficoSaldo::TGraficoSaldo(QWidget* Padre) : QWidget(Padre) {
     lblResumen = new QLabel(this);
     lblResumen->setObjectName(QStringLiteral("lblResumen"));
     lblResumen->setAccessibleName(QStringLiteral("Resumen del saldo"));
+    QAccessible::registerAccessibleInterface(new TCampoAccesible(lblResumen));
     lblResumen->setTextFormat(Qt::PlainText);
     lblResumen->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lblResumen->setFocusPolicy(Qt::StrongFocus);

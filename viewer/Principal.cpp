@@ -397,7 +397,6 @@ QFrame* TfrmPrincipal::CreaPieLista() {
     lblAvisos = new QLabel(Pie);
     lblAvisos->setObjectName(QStringLiteral("lblAvisos"));
     lblAvisos->setFont(FuenteEtiqueta());
-    lblAvisos->setAccessibleName(QStringLiteral("Avisos de la lectura"));
     cmbCodificacion = new QComboBox(Pie);
     cmbCodificacion->setObjectName(QStringLiteral("cmbCodificacion"));
     cmbCodificacion->setFont(FuenteEtiqueta());
@@ -1205,7 +1204,6 @@ QFrame* TfrmPrincipal::CreaBuscador() {
     lblFiltro = new QLabel(pnlBuscar);
     lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
     lblFiltro->setFont(FuenteEtiqueta());
-    lblFiltro->setAccessibleName(QStringLiteral("Resultado de la búsqueda"));
     auto* Fila = FilaEn(pnlBuscar, 8);
     Fila->setContentsMargins(8, 2, 8, 2);
     Fila->addWidget(Rotulo);

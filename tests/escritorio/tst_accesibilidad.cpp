@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -104,6 +105,32 @@ private slots:
         QCOMPARE(Interfaz->text(QAccessible::Name), nombre);
         QCOMPARE(Interfaz->text(QAccessible::Value), valor);
         QCOMPARE(Interfaz->text(QAccessible::Description), valor);
+    }
+
+    // Lo que cambia con la búsqueda o con la lectura también llega al lector de pantalla.
+    void textos_que_cambian_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("busqueda");
+        QTest::newRow("resultado de la búsqueda") << "lblFiltro"
+                                                  << "basico.n43"
+                                                  << "REF";
+        QTest::newRow("avisos de la lectura") << "lblAvisos"
+                                              << "tipos_raros.n43"
+                                              << "";
+    }
+    void textos_que_cambian() {
+        QFETCH(QString, campo);
+        QFETCH(QString, fichero);
+        QFETCH(QString, busqueda);
+        Carga(QStringLiteral(FIXTURES_DIR "/") + fichero);
+        if (!busqueda.isEmpty())
+            F->edtBuscar->setText(busqueda);
+        QLabel* Texto = Campo(campo);
+        QTRY_VERIFY(!Texto->text().isEmpty());
+        QAccessibleInterface* Interfaz = Accesible(Texto);
+        QCOMPARE(Interfaz->text(QAccessible::Value), Texto->text());
+        QCOMPARE(Interfaz->text(QAccessible::Description), Texto->text());
     }
 
     void botones_data() {

@@ -113,6 +113,7 @@ void TPruebaGraficoSaldo::ResumenSeleccionableYConNombre() {
     QAccessibleInterface* Accesible = QAccessible::queryAccessibleInterface(Grafico.lblResumen);
     QVERIFY(Accesible);
     QCOMPARE(Accesible->text(QAccessible::Name), QStringLiteral("Resumen del saldo"));
+    QCOMPARE(Accesible->text(QAccessible::Description), Grafico.lblResumen->text());
 }
 
 void TPruebaGraficoSaldo::GuardaPngYPdf() {
