@@ -1118,7 +1118,7 @@ void TfrmPrincipal::cmbCodificacionChange(int) {
 // Se cuentan los cargadores vivos, pero solo el último decide el fin de la espera.
 void TfrmPrincipal::ArrancaCarga() {
     // La lista toma el foco ya, vacía: tomarlo al final la pintaría entera otra vez.
-    lvEuros->setFocus();
+    DaFocoALista();
     ++ThreadsListaEjecutandose;
     TListaEur* Carga = FExtracto->Carga();
     Carga->OnTerminate = [this](TThread* Sender) { FinCarga(Sender); };
@@ -1126,6 +1126,12 @@ void TfrmPrincipal::ArrancaCarga() {
     FCargas.emplace_back(Carga);
     FRelojCarga->start(500); // la barra, si tarda más de medio segundo
     Carga->Start();
+}
+
+// Quien recorre "Leer como" con las flechas sigue allí: cada paso vuelve a leer el fichero.
+void TfrmPrincipal::DaFocoALista() {
+    if (!cmbCodificacion->hasFocus())
+        lvEuros->setFocus();
 }
 
 void TfrmPrincipal::FinCarga(TThread* Sender) {
@@ -1141,7 +1147,7 @@ void TfrmPrincipal::FinCarga(TThread* Sender) {
     Modelo()->AnunciaFilas();
     ReordenaTrasCarga();
     QuitaOcupado();
-    lvEuros->setFocus();
+    DaFocoALista();
     const auto* Carga = static_cast<const TListaEur*>(Sender);
     if (Carga->Error().Hay)
         AvisaDespues(DescribeCargaDetenida(Carga->Nombre(), Carga->Error()));

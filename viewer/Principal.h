@@ -172,6 +172,7 @@ private:
     void MuestraIndicadorOrden();
     void ReordenaTrasCarga();
     bool EligeExtremo(const QKeyEvent* Tecla);
+    void DaFocoALista();
     static bool LlevaFichero(const QEvent* Evento);
     void AbandonaCargas();
     bool CompruebaFicheroAbierto();

@@ -157,17 +157,35 @@ private slots:
     }
 
     // Leer como CP850 un fichero en Windows-1252 cambia sus letras; en automático vuelven.
+    // Con las flechas, el foco sigue en el selector para seguir recorriéndolo.
+    void codificacionElegida_data() {
+        QTest::addColumn<bool>("conFlechas");
+        QTest::newRow("con el ratón") << false;
+        QTest::newRow("con las flechas") << true;
+    }
     void codificacionElegida() {
+        QFETCH(bool, conFlechas);
         Carga(Muestra("dolares_cp850.n43"));
         QCOMPARE(F->statNombre->text().trimmed(), QString::fromUtf8("JOSÉ MUÑOZ IBÁÑEZ"));
-        F->cmbCodificacion->setCurrentIndex(1); // Windows-1252
-        emit F->cmbCodificacion->activated(1);
+        const auto Elige = [this, conFlechas](int Indice, Qt::Key Flecha) {
+            if (conFlechas) {
+                F->cmbCodificacion->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(F->cmbCodificacion, Flecha);
+            } else {
+                F->cmbCodificacion->setCurrentIndex(Indice);
+                emit F->cmbCodificacion->activated(Indice);
+            }
+        };
+        Elige(1, Qt::Key_Down); // Windows-1252
         QTRY_COMPARE(F->CargasSinTerminar(), 0);
         QCOMPARE(F->statNombre->text().trimmed(), QString::fromUtf8("JOS\u0090 MU¥OZ IB\u00B5¥EZ"));
-        F->cmbCodificacion->setCurrentIndex(0);
-        emit F->cmbCodificacion->activated(0);
+        if (conFlechas)
+            QCOMPARE(QApplication::focusWidget(), F->cmbCodificacion);
+        Elige(0, Qt::Key_Up);
         QTRY_COMPARE(F->CargasSinTerminar(), 0);
         QCOMPARE(F->statNombre->text().trimmed(), QString::fromUtf8("JOSÉ MUÑOZ IBÁÑEZ"));
+        if (conFlechas)
+            QCOMPARE(QApplication::focusWidget(), F->cmbCodificacion);
     }
 
     // Si el fichero ya no se puede leer de otro modo, el aviso lo dice, lo que se ve sigue
