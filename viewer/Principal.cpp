@@ -46,6 +46,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -753,6 +754,7 @@ void TfrmPrincipal::ImprimeListado(QTableView* List) {
     if (!EsperaFinCarga(QStringLiteral("imprimirlo")))
         return;
     Q_UNUSED(List);
+    const QScopedValueRollback Imprimiendo(FImprimiendo, true);
     const TModeloMovimientos* Lista = Modelo();
     TDatosListado Datos = DatosListado();
     TOpcionesImpresion Opciones;
@@ -1372,20 +1374,23 @@ void TfrmPrincipal::CopiaImporte() {
     QGuiApplication::clipboard()->setText(Modelo()->Texto(Fila, Col).trimmed());
 }
 
+// Mientras se imprime no se suelta nada: la impresión lee el extracto que está a la vista.
 void TfrmPrincipal::dragEnterEvent(QDragEnterEvent* Evento) {
     const QList<QUrl> Urls = Evento->mimeData()->urls();
-    if (!Urls.isEmpty() && Urls.first().isLocalFile())
+    if (!FImprimiendo && !Urls.isEmpty() && Urls.first().isLocalFile())
         Evento->acceptProposedAction();
 }
 
 // Soltar un fichero es elegirlo en "Abrir Fichero".
 void TfrmPrincipal::dropEvent(QDropEvent* Evento) {
     const QList<QUrl> Urls = Evento->mimeData()->urls();
-    if (Urls.isEmpty() || !Urls.first().isLocalFile())
+    if (FImprimiendo || Urls.isEmpty() || !Urls.first().isLocalFile())
         return;
     Evento->acceptProposedAction();
     const QString Nombre = QFileInfo(Urls.first().toLocalFile()).absoluteFilePath();
     QTimer::singleShot(0, this, [this, Nombre] {
+        if (FImprimiendo)
+            return;
         OcultaInicio();
         AbreFicheroElegido(Nombre);
     });

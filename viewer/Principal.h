@@ -227,6 +227,7 @@ private:
     TListaEur* FCargaActual = nullptr;
     std::vector<QPointer<TThread>> FCargas;
     bool FOcupado = false;
+    bool FImprimiendo = false;
     bool FAjustandoAnchos = false;
     bool FAnchosDelUsuario = false; // guardados o cambiados por él: solo esos se guardan
     TBuscador* FBuscador;

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -555,6 +556,32 @@ private slots:
             QCOMPARE(Aviso.Icono, QMessageBox::Information);
             QVERIFY(Aviso.CursorNormal);
         }
+    }
+
+    // Un extracto soltado sobre la ventana mientras se imprime no se abre: la impresión
+    // acaba entera con el que estaba a la vista.
+    void soltarMientrasSeImprime() {
+        QVERIFY(CargaGrande());
+        QMimeData Datos;
+        Datos.setUrls({QUrl::fromLocalFile(QStringLiteral(FIXTURES_DIR "/basico.n43"))});
+        // El fichero llega en cuanto se atienden eventos, ya con la impresión en marcha.
+        AceptaImpresion(Pdf("soltado.pdf"), [this, &Datos](QPrintDialog*) {
+            QTimer::singleShot(0, F.get(), [this, &Datos] {
+                QDragEnterEvent Entra(QPoint(10, 10), Qt::CopyAction, &Datos, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QApplication::sendEvent(F.get(), &Entra);
+                QDropEvent Suelta(QPointF(10, 10), Qt::CopyAction, &Datos, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(F.get(), &Suelta);
+            });
+        });
+        Imprime();
+        QVERIFY(G.Terminado);
+        QCOMPARE(G.Fallos, QStringList());
+        QTest::qWait(50); // lo que quedara por abrir
+        QVERIFY2(F->windowTitle().startsWith(QStringLiteral("grande_pdf.n43")),
+                 qPrintable(F->windowTitle()));
+        QCOMPARE(F->lvEuros->model()->rowCount(), 20'000);
     }
 
     // A un PDF, Cancelar no deja uno a medias (bien formado, sin el cierre ni nada que lo
