@@ -64,7 +64,8 @@ void OrdenaTabulador(TfrmPrincipal* F) {
     QWidget::setTabOrder(F->btnGrafico, F->lvEuros);
     QWidget::setTabOrder(F->lvEuros, F->pnlDetalle);
     QWidget::setTabOrder(F->pnlDetalle->focusProxy(), F->cmbCuentas);
-    QWidget::setTabOrder(F->cmbCuentas, F->cmbCodificacion);
+    QWidget::setTabOrder(F->cmbCuentas, F->lblDiferencias);
+    QWidget::setTabOrder(F->lblDiferencias, F->cmbCodificacion);
     QWidget::setTabOrder(F->cmbCodificacion, F->chkConceptos);
     // Lo nuevo va después, para que el orden de siempre no cambie; Ctrl+F lleva a buscar.
     QWidget::setTabOrder(F->chkConceptos, F->btnExportar);

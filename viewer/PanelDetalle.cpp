@@ -31,6 +31,7 @@ TPanelDetalle::TPanelDetalle(QWidget* Padre) : QFrame(Padre) {
     auto* Desplazable = new QScrollArea(this);
     Desplazable->setObjectName(QStringLiteral("scrDetalle"));
     Desplazable->setFrameShape(QFrame::NoFrame);
+    Desplazable->setFocusPolicy(Qt::NoFocus); // el foco va al texto, que es quien se desplaza
     Desplazable->setWidgetResizable(true);
     Desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Desplazable->viewport()->setAutoFillBackground(false);

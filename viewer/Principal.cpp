@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -336,6 +337,10 @@ QFrame* TfrmPrincipal::CreaInfoEuros() {
     lblDiferencias->setObjectName(QStringLiteral("lblDiferencias"));
     lblDiferencias->setFont(Rotulo);
     lblDiferencias->setTextFormat(Qt::RichText);
+    // Con Tab se llega al enlace, e Intro muestra todas las diferencias.
+    lblDiferencias->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                            Qt::LinksAccessibleByKeyboard);
+    lblDiferencias->setFocusPolicy(Qt::StrongFocus);
     lblDiferencias->setAccessibleName(QStringLiteral("Los totales no cuadran"));
     lblDiferencias->hide();
     Fila->addWidget(lblDiferencias, 1);
@@ -406,7 +411,9 @@ QFrame* TfrmPrincipal::CreaPieLista() {
     auto* Fila = new QHBoxLayout;
     Fila->setContentsMargins(8, 2, 8, 2);
     Fila->addWidget(lblAvisos, 1);
-    Fila->addWidget(CreaEtiqueta(QStringLiteral("Leer como:"), Pie));
+    QLabel* RotuloCodificacion = CreaEtiqueta(QStringLiteral("Leer como:"), Pie);
+    RotuloCodificacion->setBuddy(cmbCodificacion); // su nombre para el lector de pantalla
+    Fila->addWidget(RotuloCodificacion);
     Fila->addWidget(cmbCodificacion);
     auto* Columna = new QVBoxLayout(Pie);
     Columna->setContentsMargins(0, 0, 0, 0);
@@ -468,6 +475,7 @@ void TfrmPrincipal::ConectaEventos() {
     lvEuros->viewport()->installEventFilter(this);
     lvEuros->installEventFilter(this);
     edtBuscar->installEventFilter(this);
+    lblDiferencias->installEventFilter(this);
     lvEuros->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvEuros, &QWidget::customContextMenuRequested, this, &TfrmPrincipal::MuestraMenuLista);
     QHeaderView* Titulos = lvEuros->horizontalHeader();
@@ -542,7 +550,18 @@ bool TfrmPrincipal::eventFilter(QObject* Objeto, QEvent* Evento) {
         return true;
     if (Objeto == edtBuscar && LlevaFichero(Evento))
         return event(Evento);
+    if (Objeto == lblDiferencias && Evento->type() == QEvent::KeyPress &&
+        EsTeclaDeActivar(static_cast<QKeyEvent*>(Evento))) {
+        lblDiferenciasClick();
+        return true;
+    }
     return QWidget::eventFilter(Objeto, Evento);
+}
+
+// Intro o espacio, como sobre un botón.
+bool TfrmPrincipal::EsTeclaDeActivar(const QKeyEvent* Tecla) {
+    const int Codigo = Tecla->key();
+    return Codigo == Qt::Key_Return || Codigo == Qt::Key_Enter || Codigo == Qt::Key_Space;
 }
 
 // Un fichero arrastrado sobre "Buscar" no se escribe en ella: se abre como en el resto de
@@ -555,9 +574,10 @@ bool TfrmPrincipal::LlevaFichero(const QEvent* Evento) {
     return !Urls.isEmpty() && Urls.first().isLocalFile();
 }
 
-// Inicio y Fin eligen el primer y el último movimiento (no la primera o última columna).
+// Inicio y Fin eligen el primer y el último movimiento (no la primera o última columna),
+// también los del teclado numérico.
 bool TfrmPrincipal::EligeExtremo(const QKeyEvent* Tecla) {
-    if (Tecla->modifiers() != Qt::NoModifier ||
+    if ((Tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
         (Tecla->key() != Qt::Key_Home && Tecla->key() != Qt::Key_End))
         return false;
     const int Filas = lvEuros->model()->rowCount();
@@ -721,7 +741,9 @@ void TfrmPrincipal::btnGraficoClick() {
     lvEuros->setVisible(!VerGrafico);
     grfSaldo->setVisible(VerGrafico);
     btnGrafico->setText(VerGrafico ? QStringLiteral("&Lista") : QStringLiteral("&Gráfico"));
-    if (!VerGrafico)
+    if (VerGrafico)
+        grfSaldo->vwSaldo->setFocus();
+    else
         lvEuros->setFocus();
 }
 

@@ -26,8 +26,10 @@ TVentanaAyuda::TVentanaAyuda(QWidget* parent) : QWidget(parent, Qt::Window) {
     tvContenido->setObjectName(QStringLiteral("tvContenido"));
     tvContenido->setHeaderHidden(true);
     tvContenido->setColumnCount(1);
+    tvContenido->setAccessibleName(QStringLiteral("Contenido de la ayuda"));
     navAyuda = new TNavegadorAyuda(splAyuda);
     navAyuda->setObjectName(QStringLiteral("navAyuda"));
+    navAyuda->setAccessibleName(QStringLiteral("Tema de la ayuda"));
     navAyuda->PonArchivo(&FArchivo);
     splAyuda->setStretchFactor(0, 0);
     splAyuda->setStretchFactor(1, 1);

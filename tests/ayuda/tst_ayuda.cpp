@@ -5,6 +5,7 @@
 #include "cierra_acerca.h"
 #include "hh.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -186,6 +187,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(v));
         QTreeWidget* lista = v->Contenido();
         QVERIFY(lista->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(lista)->text(QAccessible::Name),
+                 QStringLiteral("Contenido de la ayuda"));
         QCOMPARE(lista->topLevelItem(0)->text(0), QStringLiteral("Lumbre 43"));
         QCOMPARE(lista->currentItem(), lista->topLevelItem(0));
         const auto norma = lista->findItems(QStringLiteral("La norma AEB43"), Qt::MatchExactly);

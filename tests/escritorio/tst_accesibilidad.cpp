@@ -3,10 +3,12 @@
 
 #include "Aplicacion.h"
 #include "Datos.h"
+#include "GraficoSaldo.h"
 #include "PanelDetalle.h"
 #include "Principal.h"
 
 #include <QAccessible>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -228,12 +230,32 @@ private slots:
         if (ConSelector)
             Esperado << F->cmbCuentas;
         Esperado << F->cmbCodificacion << F->chkConceptos;
+        if (F->btnExportar->isEnabled())
+            Esperado << F->btnExportar;
+        Esperado << F->edtBuscar << F->btnAbrirFichero; // y vuelta a empezar
         for (QWidget* Siguiente : Esperado) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), Siguiente);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), F->cmbCodificacion);
+        QCOMPARE(QApplication::focusWidget(), F->edtBuscar);
+    }
+
+    // "Leer como:" es el nombre de su selector para el lector de pantalla.
+    void rotulo_de_leer_como() {
+        const auto Rotulos = Accesible(F->cmbCodificacion)->relations(QAccessible::Label);
+        QCOMPARE(Rotulos.size(), 1);
+        QCOMPARE(Rotulos.first().first->text(QAccessible::Name), QStringLiteral("Leer como:"));
+    }
+
+    // Al ver el gráfico, el foco va a él; al volver a la lista, a la lista.
+    void foco_del_grafico() {
+        CargaBasico();
+        F->lvEuros->setFocus();
+        QTest::keyClick(F.get(), Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F->grfSaldo->vwSaldo));
+        QTest::keyClick(F.get(), Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), F->lvEuros);
     }
 };
 

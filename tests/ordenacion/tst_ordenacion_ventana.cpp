@@ -192,14 +192,22 @@ private slots:
         QCOMPARE(Nombres(), (QStringList{"E", "F", "A", "C", "B", "D"}));
     }
 
-    // Inicio y Fin eligen el primer y el último movimiento, que sube arriba como al pulsarlo.
+    // Inicio y Fin eligen el primer y el último movimiento, que sube arriba como al pulsarlo;
+    // también los del teclado numérico.
+    void inicioYFin_data() {
+        QTest::addColumn<int>("teclado");
+        QTest::newRow("teclado principal") << int(Qt::NoModifier);
+        QTest::newRow("teclado numérico") << int(Qt::KeypadModifier);
+    }
     void inicioYFin() {
+        QFETCH(int, teclado);
+        const auto Modificador = Qt::KeyboardModifiers(teclado);
         Abre("orden_lista.n43", 120);
         PulsaFila(5);
-        QTest::keyClick(F->lvEuros, Qt::Key_End);
+        QTest::keyClick(F->lvEuros, Qt::Key_End, Modificador);
         QCOMPARE(Elegidas(), QList<int>{119});
         QCOMPARE(F->lvEuros->currentIndex().row(), 119);
-        QTest::keyClick(F->lvEuros, Qt::Key_Home);
+        QTest::keyClick(F->lvEuros, Qt::Key_Home, Modificador);
         CompruebaArriba(0);
         QTest::keyClick(F->lvEuros, Qt::Key_PageDown); // Av Pág sigue como siempre
         QVERIFY(F->lvEuros->currentIndex().row() > 0);

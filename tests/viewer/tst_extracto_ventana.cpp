@@ -356,8 +356,15 @@ private slots:
         QVERIFY(!F->lblDiferencias->isVisible());
     }
 
-    // Lo que no cuadra, en rojo y entero para el lector de pantalla.
+    // Lo que no cuadra, en rojo y entero para el lector de pantalla; el aviso con todas las
+    // diferencias se abre con el ratón o, tras llegar con Tab, con Intro.
+    void totalesQueNoCuadran_data() {
+        QTest::addColumn<bool>("conTeclado");
+        QTest::newRow("con el ratón") << false;
+        QTest::newRow("con el teclado") << true;
+    }
     void totalesQueNoCuadran() {
+        QFETCH(bool, conTeclado);
         Carga(Fixture("sin_totales.n43"));
         QVERIFY(F->lblDiferencias->isVisible());
         QVERIFY(F->lblDiferencias->text().contains(QStringLiteral("Los totales no cuadran: Falta "
@@ -366,8 +373,15 @@ private slots:
                     .contains(QStringLiteral("Falta el registro de totales (tipo 33)")));
         TMensajeVisto Aviso;
         RespondeMensaje(Aviso, QMessageBox::Ok);
-        emit F->lblDiferencias->linkActivated(QStringLiteral("diferencias"));
-        QVERIFY(Aviso.Visto);
+        if (conTeclado) {
+            F->cmbCodificacion->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(F->cmbCodificacion, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), F->lblDiferencias);
+            QTest::keyClick(F->lblDiferencias, Qt::Key_Return);
+        } else {
+            emit F->lblDiferencias->linkActivated(QStringLiteral("diferencias"));
+        }
+        QTRY_VERIFY(Aviso.Visto);
         QVERIFY(Aviso.Texto.contains(QStringLiteral("Falta el registro de totales")));
     }
 
