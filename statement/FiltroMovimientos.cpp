@@ -63,12 +63,18 @@ std::vector<QByteArray> TFiltroMovimientos::Palabras(const QString& Texto) {
     return Palabras;
 }
 
+// Sin clear(), que guarda la capacidad: la memoria del índice vuelve al sistema.
 void TFiltroMovimientos::Vacia() {
-    FTextos.clear();
-    FFin.clear();
-    FPosiciones.clear();
+    std::string().swap(FTextos);
+    std::vector<quint64>().swap(FFin);
+    std::vector<int>().swap(FPosiciones);
     FBuscadas = 0;
-    FCoincide.clear();
+    std::vector<char>().swap(FCoincide);
+}
+
+size_t TFiltroMovimientos::Memoria() const {
+    return FTextos.capacity() + FFin.capacity() * sizeof(quint64) +
+           FPosiciones.capacity() * sizeof(int) + FCoincide.capacity();
 }
 
 bool TFiltroMovimientos::Indexa(const TModeloMovimientos& Modelo, int Cuantas) {

@@ -25,6 +25,8 @@ public:
     // Verdadero si ya están todas. Las filas nuevas deben ir al final del orden.
     bool Indexa(const TModeloMovimientos& Modelo, int Cuantas);
     int Indexadas() const { return static_cast<int>(FPosiciones.size()); }
+    // Bytes reservados por el índice.
+    size_t Memoria() const;
 
     // Empieza una búsqueda nueva; sin palabras, todo coincide.
     void Busca(const QString& Texto);

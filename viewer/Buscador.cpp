@@ -36,8 +36,8 @@ void TBuscador::Reinicia() {
     FFiltro.Vacia();
     FFiltrado.Filtra(nullptr, 0, {});
     FVistas = 0;
-    FIndexando = FIndexando || !FFiltro.Palabras(FTexto).empty();
     FFiltro.Busca(FTexto);
+    FIndexando = FFiltro.Activa(); // sin palabras escritas no hace falta índice
     const bool EraActivo = FActivo;
     FActivo = false;
     if (EraActivo)
@@ -62,6 +62,7 @@ void TBuscador::Busca(const QString& Texto) {
     FVistas = 0;
     if (!FFiltro.Activa()) {
         FTramo.stop();
+        FIndexando = false;
         FFiltrado.Filtra(nullptr, 0, {});
         FActivo = false;
         emit Cambiado();

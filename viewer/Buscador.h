@@ -33,6 +33,8 @@ public:
     // Hay palabras escritas y su resultado es el que se ve.
     bool Activo() const { return FActivo; }
     const QString& Texto() const { return FTexto; }
+    // Filas del origen ya indexadas: solo se indexa con palabras escritas.
+    int Indexadas() const { return FFiltro.Indexadas(); }
     TModeloFiltrado* Filtrado() { return &FFiltrado; }
     // Fila del origen de una fila de la lista a la vista, y al revés (-1 si no se ve).
     int FilaOrigen(int FilaVista) const;
