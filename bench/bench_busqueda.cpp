@@ -1,6 +1,7 @@
 // Medida de la búsqueda de la ventana con 1.000.000 de movimientos con conceptos: el
 // índice de textos plegados (una vez, por tramos) y cada búsqueda de lo escrito, que la
 // ventana hace por tramos de 12 ms; la suma de los tramos es lo que tarda en responder.
+// Al final, el índice de la lista ordenada al revés del fichero.
 #include "Extracto.h"
 #include "FiltroMovimientos.h"
 #include "GeneradorExtractos.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <numeric>
 
 int main(int argc, char* argv[]) {
     QCoreApplication Aplicacion(argc, argv);
@@ -47,5 +49,16 @@ int main(int argc, char* argv[]) {
         });
         std::printf("buscar «%s»: %.1f ms, %d filas\n", Texto, Busqueda * 1e3, Coinciden);
     }
+    // La lista al revés del fichero: cada fila llega con una posición menor que todas.
+    std::vector<int> AlReves(size_t(Modelo.NumFilas()));
+    std::iota(AlReves.rbegin(), AlReves.rend(), 0);
+    Extracto.Modelo(0)->Reordena(AlReves);
+    TFiltroMovimientos Reves;
+    const double IndiceReves = Mediana(1, [&] {
+        while (!Reves.Indexa(Modelo, 2000)) {
+        }
+    });
+    std::printf("índice con la lista al revés: %.3f s (%.2f µs por fila)\n", IndiceReves,
+                IndiceReves * 1e6 / Modelo.NumFilas());
     return 0;
 }

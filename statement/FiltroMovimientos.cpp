@@ -77,6 +77,15 @@ size_t TFiltroMovimientos::Memoria() const {
            FPosiciones.capacity() * sizeof(int) + FCoincide.capacity();
 }
 
+// Una posición menor que todas: delante se abre sitio para al menos otras tantas como ya
+// hay, y una lista en orden decreciente no mueve las marcas a cada fila.
+void TFiltroMovimientos::AbreSitioPara(int Posicion) {
+    const size_t Faltan = size_t(FPrimera - Posicion);
+    const size_t Antes = std::max(Faltan, FCoincide.size());
+    FCoincide.insert(FCoincide.begin(), Antes, 0);
+    FPrimera -= int(Antes);
+}
+
 bool TFiltroMovimientos::Indexa(const TModeloMovimientos& Modelo, int Cuantas) {
     const int Hasta = std::min(Modelo.NumFilas(), Indexadas() + Cuantas);
     for (int Fila = Indexadas(); Fila < Hasta; ++Fila) {
@@ -89,11 +98,10 @@ bool TFiltroMovimientos::Indexa(const TModeloMovimientos& Modelo, int Cuantas) {
         FTextos += Separador; // una palabra no empieza en una fila y acaba en la siguiente
         FFin.push_back(FTextos.size());
         const int Posicion = Modelo.Posicion(Fila);
-        if (FPosiciones.empty() || Posicion < FPrimera) {
-            const int Antes = FPosiciones.empty() ? 0 : FPrimera - Posicion;
-            FCoincide.insert(FCoincide.begin(), size_t(Antes), 0);
+        if (FPosiciones.empty())
             FPrimera = Posicion;
-        }
+        else if (Posicion < FPrimera)
+            AbreSitioPara(Posicion);
         FPosiciones.push_back(Posicion);
         if (size_t(Posicion - FPrimera) >= FCoincide.size())
             FCoincide.resize(size_t(Posicion - FPrimera) + 1, 0);

@@ -39,12 +39,13 @@ public:
 
 private:
     bool EntradaCoincide(size_t Entrada, size_t DesdePalabra) const;
+    void AbreSitioPara(int Posicion);
 
     std::string FTextos;          // los textos plegados de cada fila, seguidos
     std::vector<quint64> FFin;    // fin de los de cada entrada en FTextos
     std::vector<int> FPosiciones; // posición del movimiento de cada entrada
     std::vector<QByteArray> FPalabras;
     int FBuscadas = 0;
-    int FPrimera = 0;            // la menor posición del índice
+    int FPrimera = 0;            // la posición de FCoincide[0], no mayor que ninguna del índice
     std::vector<char> FCoincide; // por posición - FPrimera
 };
