@@ -189,18 +189,33 @@ void TGraficoSaldo::MuestraModelo(const TCabeceraCuenta& Cabecera, TModeloMovimi
     FDibujados.clear();
     connect(Modelo, &QAbstractItemModel::rowsInserted, this, &TGraficoSaldo::ProgramaDibujo);
     connect(Modelo, &QAbstractItemModel::modelReset, this, &TGraficoSaldo::ProgramaDibujo);
+    connect(Modelo, &QObject::destroyed, this, &TGraficoSaldo::Suelta);
     Actualiza();
 }
 
-// Unas pocas veces por segundo como mucho, por muchas filas que lleguen.
+// El extracto de la cuenta se ha cerrado: su serie no se guarda para nadie.
+void TGraficoSaldo::Suelta() {
+    FTemporizador.stop();
+    FSeguidor.reset();
+    FDibujados.clear();
+    FLinea = nullptr;
+    for (QChartView* Vista : {vwSaldo, vwMeses}) {
+        Vista->chart()->removeAllSeries();
+        QuitaEjes(Vista->chart());
+    }
+    lblResumen->clear();
+}
+
+// Unas pocas veces por segundo como mucho, por muchas filas que lleguen; oculto, nada:
+// al mostrarse lee lo llegado y dibuja.
 void TGraficoSaldo::ProgramaDibujo() {
-    if (!FTemporizador.isActive())
+    if (isVisible() && !FTemporizador.isActive())
         FTemporizador.start();
 }
 
 void TGraficoSaldo::Actualiza() {
     FTemporizador.stop();
-    if (!FSeguidor)
+    if (!FSeguidor || !isVisible())
         return;
     const bool Nuevo = FSeguidor->LeeFilasNuevas();
     if (Nuevo || FDibujados.empty())

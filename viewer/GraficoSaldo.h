@@ -22,7 +22,8 @@ class TSerieSaldo;
 // El saldo de la cuenta a la vista a lo largo del tiempo (una línea en escalones) y, debajo,
 // el debe y el haber de cada mes, con una línea de resumen que se puede seleccionar.
 // Mientras dura la carga sigue a los movimientos que llegan, redibujando unas pocas veces
-// por segundo, y al llegar el resumen del extracto queda exacto.
+// por segundo, y al llegar el resumen del extracto queda exacto. Oculto no hace nada: al
+// volver a mostrarse lee lo llegado.
 class TGraficoSaldo : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +38,7 @@ public:
     void Muestra(TExtracto* Extracto, int Cuenta);
     // Muestra la cuenta de esa cabecera y ese modelo, y sigue las filas que le lleguen.
     void MuestraModelo(const TCabeceraCuenta& Cabecera, TModeloMovimientos* Modelo);
-    // Lee los movimientos llegados y redibuja en el acto.
+    // Lee los movimientos llegados y redibuja en el acto; oculto, al volver a mostrarse.
     void Actualiza();
     // Guarda los dos gráficos en PNG o, si el nombre acaba en ".pdf", en PDF. Falso si no
     // se pudo escribir entero; el fichero que hubiera sigue entonces como estaba.
@@ -67,6 +68,7 @@ protected:
 
 private:
     QChartView* CreaVista(const QString& Nombre);
+    void Suelta();
     void ProgramaDibujo();
     void Dibuja();
     void DibujaSaldo();

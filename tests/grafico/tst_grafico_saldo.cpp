@@ -46,11 +46,13 @@ private slots:
     void OtraDivisaEnElEje();
     void SinNingunaFechaNoLaInventa();
     void SigueLasFilasQueLlegan();
+    void OcultoEsperaAMostrarse();
     void PulsarUnPuntoVuelveALaLista();
     void PulsarUnPuntoConBusqueda_data();
     void PulsarUnPuntoConBusqueda();
     void LaListaVuelveComoEstaba();
     void ExactoAlAcabarLaCarga();
+    void SueltaLaSerieDelExtractoCerrado();
 
 private:
     QTemporaryDir FCarpeta;
@@ -305,6 +307,31 @@ void TPruebaGraficoSaldo::SigueLasFilasQueLlegan() {
     QCOMPARE(Grafico.Serie()->Puntos(), Completo.Serie().Puntos());
 }
 
+// Oculto no lee ni dibuja las filas que llegan; al volver a mostrarse, el de todas.
+void TPruebaGraficoSaldo::OcultoEsperaAMostrarse() {
+    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    QVERIFY(Extracto);
+    TModeloMovimientos Modelo;
+    TGraficoSaldo Grafico;
+    Grafico.show();
+    Grafico.MuestraModelo(Extracto->Cabecera(0), &Modelo);
+    const std::vector<TPuntoSaldo> Antes = Grafico.PuntosDibujados();
+    Grafico.hide();
+    for (int Fila = 0; Fila < Extracto->Modelo(0)->NumFilas(); ++Fila)
+        Modelo.AnadeFila(Extracto->Modelo(0)->Movimiento(Fila));
+    Modelo.AnunciaFilas();
+    QTest::qWait(3 * TGraficoSaldo::MilisegundosEntreDibujos); // lo que tardaría en redibujar
+    Grafico.Actualiza(); // como al llegar el resumen del extracto
+    QCOMPARE(Grafico.Serie()->Puntos().size(), size_t(1));
+    QCOMPARE(Grafico.PuntosDibujados(), Antes);
+    Grafico.show();
+    TSeguidorSaldo Completo(Extracto->Cabecera(0), Extracto->Modelo(0));
+    Completo.LeeFilasNuevas();
+    QCOMPARE(Grafico.Serie()->Puntos(), Completo.Serie().Puntos());
+    QCOMPARE(Grafico.PuntosDibujados(), Completo.Serie().Reducida(TGraficoSaldo::Columnas));
+    QCOMPARE(Grafico.lblResumen->text(), Completo.Serie().Resumen());
+}
+
 namespace {
 
 // La ventana con un extracto abierto y leído entero.
@@ -442,6 +469,25 @@ void TPruebaGraficoSaldo::ExactoAlAcabarLaCarga() {
     QCOMPARE(Ventana.grfSaldo->lblResumen->text(), Completo.Serie().Resumen());
     QCOMPARE(Ventana.grfSaldo->PuntosDibujados(),
              Completo.Serie().Reducida(TGraficoSaldo::Columnas));
+}
+
+// Abrir otro extracto con el gráfico oculto suelta la serie del cerrado; al volver a
+// mostrarlo es la del abierto.
+void TPruebaGraficoSaldo::SueltaLaSerieDelExtractoCerrado() {
+    auto Ventana = VentanaCon(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    QVERIFY(Ventana);
+    QTest::mouseClick(Ventana->btnGrafico, Qt::LeftButton);
+    QVERIFY(Ventana->grfSaldo->Serie());
+    QTest::mouseClick(Ventana->btnGrafico, Qt::LeftButton);
+    QVERIFY(!Ventana->grfSaldo->isVisible());
+    Ventana->AbreLineaOrdenes(
+        {QStringLiteral("lumbre43"), QFINDTESTDATA("../fixtures/basico.n43")});
+    QTRY_COMPARE(Ventana->CargasSinTerminar(), 0);
+    QCOMPARE(Ventana->grfSaldo->Serie(), nullptr);
+    QVERIFY(Ventana->grfSaldo->PuntosDibujados().empty());
+    QTest::mouseClick(Ventana->btnGrafico, Qt::LeftButton);
+    QVERIFY(Ventana->grfSaldo->isVisible());
+    QCOMPARE(Ventana->grfSaldo->Serie()->Puntos().size(), size_t(4));
 }
 
 int main(int argc, char** argv) {
