@@ -5,6 +5,7 @@
 #include "Conversiones.h"
 #include "Datos.h"
 #include "Extracto.h"
+#include "ExtractoLeido.h"
 #include "GeneradorExtractos.h"
 #include "GraficoSaldo.h"
 #include "Modales.h"
@@ -63,20 +64,8 @@ void TPruebaGraficoSaldo::initTestCase() {
     QVERIFY(FCarpeta.isValid());
 }
 
-namespace {
-
-// El extracto leído entero, sin hilo aparte.
-std::unique_ptr<TExtracto> Lee(const QString& Fichero) {
-    auto Extracto = std::make_unique<TExtracto>(Fichero);
-    if (!Extracto->LeeCabecera() || !Extracto->CargaEnEsteHilo())
-        return nullptr;
-    return Extracto;
-}
-
-} // namespace
-
 void TPruebaGraficoSaldo::PulsarUnPuntoLoElige() {
-    auto Extracto = Lee(QFINDTESTDATA("../fixtures/basico.n43"));
+    auto Extracto = LeeExtractoEntero(QFINDTESTDATA("../fixtures/basico.n43"));
     QVERIFY(Extracto);
     TGraficoSaldo Grafico;
     Grafico.resize(900, 600);
@@ -102,7 +91,7 @@ void TPruebaGraficoSaldo::PulsarUnPuntoLoElige() {
 }
 
 void TPruebaGraficoSaldo::ResumenSeleccionableYConNombre() {
-    auto Extracto = Lee(QFINDTESTDATA("../fixtures/orden_fechas_no_validas.n43"));
+    auto Extracto = LeeExtractoEntero(QFINDTESTDATA("../fixtures/orden_fechas_no_validas.n43"));
     QVERIFY(Extracto);
     TGraficoSaldo Grafico;
     Grafico.show();
@@ -119,7 +108,7 @@ void TPruebaGraficoSaldo::ResumenSeleccionableYConNombre() {
 }
 
 void TPruebaGraficoSaldo::GuardaPngYPdf() {
-    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    auto Extracto = LeeExtractoEntero(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
     QVERIFY(Extracto);
     TGraficoSaldo Grafico;
     Grafico.resize(800, 600);
@@ -173,7 +162,7 @@ void TPruebaGraficoSaldo::GuardarMalNoPierdeNada_data() {
 void TPruebaGraficoSaldo::GuardarMalNoPierdeNada() {
     QFETCH(QString, Nombre);
     QFETCH(bool, DiscoLleno);
-    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    auto Extracto = LeeExtractoEntero(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
     QVERIFY(Extracto);
     TGraficoSaldo Grafico;
     Grafico.resize(800, 600);
@@ -215,7 +204,7 @@ void TPruebaGraficoSaldo::PreguntaAntesDeReemplazar_data() {
 
 void TPruebaGraficoSaldo::PreguntaAntesDeReemplazar() {
     QFETCH(int, respuesta);
-    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    auto Extracto = LeeExtractoEntero(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
     QVERIFY(Extracto);
     TGraficoSaldo Grafico;
     Grafico.show();
@@ -244,7 +233,7 @@ void TPruebaGraficoSaldo::PreguntaAntesDeReemplazar() {
 }
 
 void TPruebaGraficoSaldo::OtraDivisaEnElEje() {
-    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/dolares_cp850.n43"));
+    auto Extracto = LeeExtractoEntero(QStringLiteral(SAMPLES_DIR "/dolares_cp850.n43"));
     QVERIFY(Extracto);
     TGraficoSaldo Grafico;
     Grafico.show();
@@ -268,7 +257,7 @@ void TPruebaGraficoSaldo::SinNingunaFechaNoLaInventa() {
         "3321000418012345678900001000000000012550000100000000010000200000001243312978    \r\n"
         "88999999999999999999000005                                                      \r\n");
     Extracto43.close();
-    auto Extracto = Lee(Fichero);
+    auto Extracto = LeeExtractoEntero(Fichero);
     QVERIFY(Extracto);
     TGraficoSaldo Grafico;
     Grafico.resize(800, 600);
@@ -287,7 +276,7 @@ void TPruebaGraficoSaldo::SinNingunaFechaNoLaInventa() {
 
 // Las filas añadidas al modelo se dibujan en cuanto se anuncian, sin que nadie lo pida.
 void TPruebaGraficoSaldo::SigueLasFilasQueLlegan() {
-    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    auto Extracto = LeeExtractoEntero(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
     QVERIFY(Extracto);
     TModeloMovimientos Modelo;
     TGraficoSaldo Grafico;
@@ -309,7 +298,7 @@ void TPruebaGraficoSaldo::SigueLasFilasQueLlegan() {
 
 // Oculto no lee ni dibuja las filas que llegan; al volver a mostrarse, el de todas.
 void TPruebaGraficoSaldo::OcultoEsperaAMostrarse() {
-    auto Extracto = Lee(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
+    auto Extracto = LeeExtractoEntero(QStringLiteral(SAMPLES_DIR "/ejemplo.n43"));
     QVERIFY(Extracto);
     TModeloMovimientos Modelo;
     TGraficoSaldo Grafico;

@@ -1,6 +1,7 @@
 // La búsqueda por palabras de los movimientos de una lista, sin ventanas: su índice en
 // cualquier orden de la lista y la memoria que devuelve al vaciarse.
 #include "Extracto.h"
+#include "ExtractoLeido.h"
 #include "FiltroMovimientos.h"
 #include "ModeloMovimientos.h"
 
@@ -8,14 +9,6 @@
 #include <memory>
 
 namespace {
-
-// El extracto leído entero, sin hilo aparte.
-std::unique_ptr<TExtracto> Lee(const QString& Fichero) {
-    auto Extracto = std::make_unique<TExtracto>(Fichero);
-    if (!Extracto->LeeCabecera() || !Extracto->CargaEnEsteHilo())
-        return nullptr;
-    return Extracto;
-}
 
 // Las referencias 2 de las filas que coinciden, en el orden de la lista.
 QStringList Coinciden(const TFiltroMovimientos& Filtro, const TModeloMovimientos& Modelo) {
@@ -52,7 +45,7 @@ private slots:
         QFETCH(std::vector<int>, orden);
         QFETCH(int, tramo);
         QFETCH(QStringList, referencias);
-        auto Extracto = Lee(QFINDTESTDATA("../fixtures/orden_ejemplos.n43"));
+        auto Extracto = LeeExtractoEntero(QFINDTESTDATA("../fixtures/orden_ejemplos.n43"));
         QVERIFY(Extracto);
         TModeloMovimientos& Modelo = *Extracto->Modelo(0);
         Modelo.Reordena(orden);
@@ -70,7 +63,7 @@ private slots:
     // Vaciar el índice devuelve su memoria: no se queda reservada la del extracto más
     // grande que se haya buscado.
     void vaciarDevuelveLaMemoria() {
-        auto Extracto = Lee(QFINDTESTDATA("../fixtures/orden_ejemplos.n43"));
+        auto Extracto = LeeExtractoEntero(QFINDTESTDATA("../fixtures/orden_ejemplos.n43"));
         QVERIFY(Extracto);
         TFiltroMovimientos Filtro;
         const size_t Nuevo = Filtro.Memoria();

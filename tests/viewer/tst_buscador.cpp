@@ -1,22 +1,11 @@
 // El buscador de la ventana sobre la lista a la vista, sin ventana: cuándo indexa.
 #include "Buscador.h"
 #include "Extracto.h"
+#include "ExtractoLeido.h"
 #include "ModeloMovimientos.h"
 
 #include <QTest>
 #include <memory>
-
-namespace {
-
-// El extracto leído entero, sin hilo aparte.
-std::unique_ptr<TExtracto> Lee(const QString& Fichero) {
-    auto Extracto = std::make_unique<TExtracto>(Fichero);
-    if (!Extracto->LeeCabecera() || !Extracto->CargaEnEsteHilo())
-        return nullptr;
-    return Extracto;
-}
-
-} // namespace
 
 class TPruebaBuscador : public QObject {
     Q_OBJECT
@@ -37,8 +26,8 @@ private slots:
         QFETCH(bool, borrada);
         QFETCH(bool, otroExtracto);
         QFETCH(int, indexadas);
-        auto Primero = Lee(QFINDTESTDATA("../fixtures/orden_ejemplos.n43"));
-        auto Segundo = Lee(QFINDTESTDATA("../fixtures/basico.n43"));
+        auto Primero = LeeExtractoEntero(QFINDTESTDATA("../fixtures/orden_ejemplos.n43"));
+        auto Segundo = LeeExtractoEntero(QFINDTESTDATA("../fixtures/basico.n43"));
         QVERIFY(Primero && Segundo);
         TModeloMovimientos* Lista = Primero->Modelo(0);
         TBuscador Buscador;
