@@ -1,6 +1,7 @@
 #include "VistaMovimientos.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <algorithm>
 
 TVistaMovimientos::TVistaMovimientos(QWidget* Padre) : QTableView(Padre) {
@@ -19,10 +20,24 @@ void TVistaMovimientos::setModel(QAbstractItemModel* Modelo) {
                    &TVistaMovimientos::AntesDeInsertar);
     FFilasAlFinal = false;
     QTableView::setModel(Modelo);
+    BorraSeleccionesViejas();
     // Antes que nadie: la cabecera de las filas avisa del cambio al recibir rowsInserted.
     if (Modelo)
         connect(Modelo, &QAbstractItemModel::rowsAboutToBeInserted, this,
                 &TVistaMovimientos::AntesDeInsertar);
+}
+
+// Qt no borra el modelo de selección del modelo anterior, y cada título crea el suyo y
+// enseguida toma el de la lista: vivirían tanto como la ventana, uno más a cada búsqueda.
+void TVistaMovimientos::BorraSeleccionesViejas() {
+    const QList<QObject*> Duenos{this, horizontalHeader(), verticalHeader()};
+    for (QObject* Dueno : Duenos) {
+        for (QItemSelectionModel* Seleccion :
+             Dueno->findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly)) {
+            if (Seleccion != selectionModel())
+                delete Seleccion;
+        }
+    }
 }
 
 void TVistaMovimientos::AntesDeInsertar(const QModelIndex& Padre, int Desde) {

@@ -18,6 +18,7 @@ protected:
     void focusInEvent(QFocusEvent* Evento) override;
 
 private:
+    void BorraSeleccionesViejas();
     void AntesDeInsertar(const QModelIndex& Padre, int Desde);
     void CambiaNumFilas(int Antes, int Ahora);
 

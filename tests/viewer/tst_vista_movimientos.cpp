@@ -117,6 +117,23 @@ private slots:
             QVERIFY(Vista.viewport()->rect().contains(Vista.visualRect(Ultima)));
         }
     }
+
+    // Cambiar de modelo muchas veces (cada búsqueda lo hace) no deja modelos de selección
+    // viejos vivos, y la selección sigue funcionando.
+    void cambiarDeModeloNoAcumulaSelecciones() {
+        TVistaMovimientos Vista;
+        QStandardItemModel Uno, Otro;
+        for (int N = 0; N < 3; ++N) {
+            Uno.appendRow(Fila(N));
+            Otro.appendRow(Fila(N));
+        }
+        for (int Vez = 0; Vez < 5; ++Vez) {
+            Vista.setModel(Vez % 2 ? &Otro : &Uno);
+            QCOMPARE(Vista.findChildren<QItemSelectionModel*>().size(), 1);
+        }
+        Vista.selectRow(1);
+        QCOMPARE(Vista.selectionModel()->selectedRows().size(), 1);
+    }
 };
 
 QTEST_MAIN(TPruebaVistaMovimientos)
