@@ -570,8 +570,15 @@ bool TfrmPrincipal::LlevaFichero(const QEvent* Evento) {
     const QEvent::Type Tipo = Evento->type();
     if (Tipo != QEvent::DragEnter && Tipo != QEvent::DragMove && Tipo != QEvent::Drop)
         return false;
-    const QList<QUrl> Urls = static_cast<const QDropEvent*>(Evento)->mimeData()->urls();
-    return !Urls.isEmpty() && Urls.first().isLocalFile();
+    return !FicheroSoltado(static_cast<const QDropEvent*>(Evento)).isEmpty();
+}
+
+// El fichero local que trae lo arrastrado (el primero, si son varios); vacío si no trae.
+QString TfrmPrincipal::FicheroSoltado(const QDropEvent* Evento) {
+    const QList<QUrl> Urls = Evento->mimeData()->urls();
+    if (Urls.isEmpty() || !Urls.first().isLocalFile())
+        return {};
+    return QFileInfo(Urls.first().toLocalFile()).absoluteFilePath();
 }
 
 // Inicio y Fin eligen el primer y el último movimiento (no la primera o última columna),
@@ -1398,18 +1405,16 @@ void TfrmPrincipal::CopiaImporte() {
 
 // Mientras se imprime no se suelta nada: la impresión lee el extracto que está a la vista.
 void TfrmPrincipal::dragEnterEvent(QDragEnterEvent* Evento) {
-    const QList<QUrl> Urls = Evento->mimeData()->urls();
-    if (!FImprimiendo && !Urls.isEmpty() && Urls.first().isLocalFile())
+    if (!FImprimiendo && !FicheroSoltado(Evento).isEmpty())
         Evento->acceptProposedAction();
 }
 
 // Soltar un fichero es elegirlo en "Abrir Fichero".
 void TfrmPrincipal::dropEvent(QDropEvent* Evento) {
-    const QList<QUrl> Urls = Evento->mimeData()->urls();
-    if (FImprimiendo || Urls.isEmpty() || !Urls.first().isLocalFile())
+    const QString Nombre = FicheroSoltado(Evento);
+    if (FImprimiendo || Nombre.isEmpty())
         return;
     Evento->acceptProposedAction();
-    const QString Nombre = QFileInfo(Urls.first().toLocalFile()).absoluteFilePath();
     QTimer::singleShot(0, this, [this, Nombre] {
         if (FImprimiendo)
             return;

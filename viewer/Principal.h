@@ -174,6 +174,7 @@ private:
     bool EligeExtremo(const QKeyEvent* Tecla);
     void DaFocoALista();
     static bool LlevaFichero(const QEvent* Evento);
+    static QString FicheroSoltado(const QDropEvent* Evento);
     static bool EsTeclaDeActivar(const QKeyEvent* Tecla);
     void AbandonaCargas();
     bool CompruebaFicheroAbierto();
